@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "calculation.h"
+
+namespace quorvel {
+namespace {
+
+struct Accepted {
+    std::string text;
+    double value;
+};
+
+class TextToNumberAccepts : public testing::TestWithParam<Accepted> {};
+
+TEST_P(TextToNumberAccepts, TheNumberWrittenAsItsNearestDouble) {
+    const double got = TextToNumber(GetParam().text);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(GetParam().value))
+        << GetParam().text << " gave " << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainForms, TextToNumberAccepts,
+    testing::Values(Accepted{"15", 15}, Accepted{"  6.5  ", 6.5}, Accepted{"-15", -15},
+                    Accepted{"+15", 15}, Accepted{".5", 0.5}, Accepted{"6.", 6},
+                    Accepted{"1E2", 100}, Accepted{"1e2", 100}, Accepted{"1e+2", 100},
+                    Accepted{"25e-1", 2.5}, Accepted{"-.5E-0", -0.5}, Accepted{"0", 0},
+                    Accepted{"-0", -0.0}, Accepted{"007.50", 7.5}, Accepted{"0.1", 0.1},
+                    Accepted{"1.7976931348623157e308", std::numeric_limits<double>::max()},
+                    Accepted{"4.9e-324", std::numeric_limits<double>::denorm_min()},
+                    Accepted{"1e-400", 0.0}, Accepted{"-1e-400", -0.0},
+                    Accepted{"0.0000001e-99999999999999999999", 0.0},
+                    Accepted{"0e99999999999999999999", 0.0}));
+
+// What a Chinese input method types in full-width mode reads as its ASCII twin.
+INSTANTIATE_TEST_SUITE_P(FullWidthForms, TextToNumberAccepts,
+                         testing::Values(Accepted{"１５", 15}, Accepted{"０．４", 0.4},
+                                         Accepted{"－１５", -15}, Accepted{"＋１５", 15},
+                                         Accepted{"１Ｅ２", 100}, Accepted{"１ｅ－２", 0.01},
+                                         Accepted{"\u3000１5\u3000", 15},
+                                         Accepted{"\u3000 2.5 \u3000", 2.5},
+                                         Accepted{"0１２３４５６７８９", 123456789}));
+
+class TextToNumberRejects : public testing::TestWithParam<std::string> {};
+
+TEST_P(TextToNumberRejects, TextThatIsNotANumberAsAConversionError) {
+    EXPECT_THROW(TextToNumber(GetParam()), ConversionError) << '"' << GetParam() << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotNumbers, TextToNumberRejects,
+    testing::Values("", " ", "   ", "\u3000", "abc", "1.2.3", "1e", "e5", "+", "-", ".", "1 2",
+                    "inf", "-inf", "nan", "infinity", "0x10", "1,5", "1e2.5", "--1", "+-1", "1e+",
+                    ".e1", "15a", "\t15", "15\n", "１,５", "１５ｘ", "\u3000\u3000",
+                    // Full-width forms outside the number alphabet, and broken UTF-8.
+                    "１５％", "\xEF\xBC", "1\xEF", "\xEF\xBC\xA6"));
+
+TEST(TextToNumber, ReportsAWrittenValueBeyondTheDoubleRangeAsOverflow) {
+    for (const char* text : {"1e400", "-2e308", "1.7976931348623159e308", "１Ｅ４００",
+                             "100000000000000000000e99999999999999999999"}) {
+        try {
+            TextToNumber(text);
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const ConversionError&) {
+            ADD_FAILURE() << text << " was called a type mismatch";
+        } catch (const CalculationError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::Overflow) << text;
+        }
+    }
+}
+
+TEST(TextToNumber, GivesTheSameAnswerForTheSameTextEveryTime) {
+    EXPECT_EQ(TextToNumber("0.4"), TextToNumber("0.4"));
+    EXPECT_TRUE(std::signbit(TextToNumber("-0.0")));
+}
+
+}  // namespace
+}  // namespace quorvel
