@@ -1,0 +1,32 @@
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <optional>
+
+#include "application_font.h"
+#include "display_guard.h"
+#include "quorvel_build_info.h"
+#include "quorvel_window.h"
+
+int main(int argc, char* argv[]) {
+    std::optional<quorvel::DisplayGuard> guard(std::in_place);
+    QApplication app(argc, argv);
+    guard.reset();
+
+    QApplication::setApplicationName(quorvel::build_info::kProductName);
+    QApplication::setApplicationVersion(quorvel::build_info::kVersion);
+    QApplication::setOrganizationName(QString::fromUtf8(quorvel::build_info::kMaker));
+    QGuiApplication::setDesktopFileName(quorvel::build_info::kApplicationId);
+
+    // Qt's own texts (context menus, standard buttons) in Simplified Chinese, whatever the locale.
+    QTranslator qt_translator;
+    if (qt_translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt_translator);
+    quorvel::UseApplicationFont();
+
+    quorvel::Quorvel window;
+    window.show();
+    return QApplication::exec();
+}

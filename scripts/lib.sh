@@ -1,0 +1,31 @@
+# Shared by the start and test commands: installing what they need, and failing clearly.
+
+fail() {
+    echo "quorvel: $*" >&2
+    exit 1
+}
+
+# Installs the Debian packages among "$@" that are not installed yet, as root with apt-get or
+# else through sudo; does nothing when all are there, so running again is cheap.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || fail "needs these Debian packages: ${missing[*]}; run as root or install sudo"
+        as_root=(sudo)
+    fi
+    echo "quorvel: installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -q || fail "apt-get update failed; check the network and the package sources"
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+        fail "could not install ${missing[*]}"
+}
+
+# What building the program needs.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libfontconfig-dev fonts-noto-cjk qt6-translations-l10n)

@@ -1,0 +1,45 @@
+#include "about_window.h"
+
+#include <QPushButton>
+#include <array>
+
+#include "control_table.h"
+#include "quorvel_build_info.h"
+#include "twips.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int kClientWidth = 3744;  // twips
+constexpr int kClientHeight = 1848;
+constexpr int kClientLeft = 2100;
+constexpr int kClientTop = 2388;
+
+constexpr std::array<ControlRow, 4> kAboutControls{{
+    {"Label1", ControlKind::Label, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
+    {"Label2", ControlKind::Label, build_info::kDepartment, 960, 720, 1812, 252, 1},
+    {"Label3", ControlKind::Label, build_info::kContactLine, 480, 1080, 2892, 252, 2},
+    {"Command1", ControlKind::Button, "确  定", 1320, 1440, 972, 372, 3},
+}};
+
+}  // namespace
+
+std::span<const ControlRow> AboutWindowControls() { return kAboutControls; }
+
+Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("关于"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildControls(this, kAboutControls);
+    setGeometry(QRect(TwipsToPixels(kClientLeft, kClientTop),
+                      TwipsSizeToPixels(kClientWidth, kClientHeight)));
+
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &Form1::Command1_Click);
+}
+
+void Form1::Command1_Click() { close(); }
+
+}  // namespace quorvel

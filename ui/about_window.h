@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+#include <span>
+
+#include "control_table.h"
+
+namespace quorvel {
+
+/// The About window's controls, as the window creates them.
+std::span<const ControlRow> AboutWindowControls();
+
+/// The About window: who made the program and how to reach them. Deletes itself when closed.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+private:
+    void Command1_Click();
+};
+
+}  // namespace quorvel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+#include "calculation.h"
+
+class QWidget;
+
+namespace quorvel {
+
+enum class ControlKind { Label, TextBox, Button };
+
+/// One control of a form: its name (also its Qt object name), kind, initial text and place.
+struct ControlRow {
+    const char* name;
+    ControlKind kind;
+    const char* text;
+    int left, top, width, height;  // twips
+    int tab_index;
+    const char* captions = nullptr;  // for a caption label, the field it names
+};
+
+/// The main window's controls, listed by row as they read on screen.
+std::span<const ControlRow> MainWindowControls();
+
+/// The main window's name for an input or read-out field ("Text1", "Text10", ...).
+const char* ControlName(InputField field);
+const char* ControlName(OutputField field);
+
+/// The caption a field carries on screen ("张  角", "端部长度", ...).
+QString CaptionOf(const char* field_name);
+
+/// Creates the controls of `rows` on `surface`, places them, ties each caption to its field
+/// and chains the focusable ones in ascending tab index.
+void BuildControls(QWidget* surface, std::span<const ControlRow> rows);
+
+}  // namespace quorvel

@@ -1,0 +1,47 @@
+#include "error_report.h"
+
+#include "control_table.h"
+
+namespace quorvel {
+namespace {
+
+QString KindName(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::TypeMismatch:
+            return QStringLiteral("类型不匹配");
+        case ErrorKind::Overflow:
+            return QStringLiteral("溢出");
+        case ErrorKind::DivisionByZero:
+            return QStringLiteral("除数为零");
+    }
+    return {};
+}
+
+QString Quoted(const QString& caption) { return QStringLiteral("“%1”").arg(caption); }
+
+QString Detail(const CalculationError& error, const QString& input_text) {
+    if (const auto input = error.input()) {
+        const QString caption = Quoted(CaptionOf(ControlName(*input)));
+        if (error.kind() == ErrorKind::TypeMismatch)
+            return input_text.trimmed().isEmpty()
+                       ? QStringLiteral("%1为空，请输入一个数，例如 15 或 0.4。").arg(caption)
+                       : QStringLiteral("%1不是一个数，请输入例如 15、0.4 或 1E2 的数。")
+                             .arg(caption);
+        return QStringLiteral("%1的数值太大，超出了可计算的范围。").arg(caption);
+    }
+    if (const auto result = error.result()) {
+        const QString caption = Quoted(CaptionOf(ControlName(*result)));
+        if (error.kind() == ErrorKind::DivisionByZero)
+            return QStringLiteral("计算%1时除数为零，请检查输入。").arg(caption);
+        return QStringLiteral("%1的计算结果超出了数值范围，请检查输入。").arg(caption);
+    }
+    return QStringLiteral("计算无法完成，请检查输入。");
+}
+
+}  // namespace
+
+QString DescribeError(const CalculationError& error, const QString& input_text) {
+    return QStringLiteral("%1：%2").arg(KindName(error.kind()), Detail(error, input_text));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,194 @@
+#include "quorvel_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <array>
+#include <exception>
+#include <memory>
+
+#include "about_window.h"
+#include "control_table.h"
+#include "error_report.h"
+#include "twips.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int kClientWidth = 4476;  // twips
+constexpr int kClientHeight = 3540;
+constexpr int kClientLeft = 1764;
+constexpr int kClientTop = 1476;
+
+// The window as the calculation sees it; remembers which read-outs a run has written.
+class WindowFields final : public CalculationFields {
+public:
+    WindowFields(std::array<QLineEdit*, kInputFieldCount> inputs,
+                 std::array<QLineEdit*, kOutputFieldCount> outputs)
+        : inputs_(inputs), outputs_(outputs) {}
+
+    std::string InputText(InputField field) const override {
+        return inputs_[static_cast<std::size_t>(field)]->text().toStdString();
+    }
+
+    void SetOutputText(OutputField field, const std::string& text) override {
+        const auto index = static_cast<std::size_t>(field);
+        QLineEdit* output = outputs_[index];
+        const QString shown = QString::fromStdString(text);
+        output->setText(shown);
+        // A 550-twip field shows a few digits only: show the first ones, and all of them on hover.
+        output->setCursorPosition(0);
+        output->setToolTip(shown);
+        written_[index] = true;
+    }
+
+    const std::array<bool, kOutputFieldCount>& written() const { return written_; }
+
+private:
+    std::array<QLineEdit*, kInputFieldCount> inputs_;
+    std::array<QLineEdit*, kOutputFieldCount> outputs_;
+    std::array<bool, kOutputFieldCount> written_{};
+};
+
+void ShowWarning(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.exec();
+}
+
+}  // namespace
+
+Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Quorvel"));
+    setWindowTitle(QStringLiteral("Quorvel尺寸"));
+
+    auto* surface = new QWidget(this);
+    surface->setObjectName(QStringLiteral("client"));
+    surface->setMinimumSize(TwipsSizeToPixels(kClientWidth, kClientHeight));
+    setCentralWidget(surface);
+    BuildControls(surface, MainWindowControls());
+    for (std::size_t i = 0; i < kInputFieldCount; ++i)
+        inputs_[i] = Field(ControlName(static_cast<InputField>(i)));
+    for (std::size_t i = 0; i < kOutputFieldCount; ++i)
+        outputs_[i] = Field(ControlName(static_cast<OutputField>(i)));
+
+    menuBar()->setNativeMenuBar(false);
+    QAction* about = menuBar()->addAction(QStringLiteral("关于"));
+    about->setObjectName(QStringLiteral("关于"));
+    connect(about, &QAction::triggered, this, &Quorvel::关于_Click);
+
+    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &Quorvel::Command1_Click);
+    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+            &Quorvel::Command2_Click);
+
+    for (QLineEdit* field : surface->findChildren<QLineEdit*>()) {
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QLineEdit::customContextMenuRequested, this,
+                [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
+    }
+
+    // The client area sits at its stored origin, with the menu bar above it.
+    const QSize client = TwipsSizeToPixels(kClientWidth, kClientHeight);
+    const int menu_height = menuBar()->sizeHint().height();
+    setGeometry(QRect(TwipsToPixels(kClientLeft, kClientTop) - QPoint(0, menu_height),
+                      client + QSize(0, menu_height)));
+
+    Form_Load();
+    Input(InputField::Text1)->setFocus();
+}
+
+Quorvel::~Quorvel() { delete about_; }
+
+QLineEdit* Quorvel::Field(const char* name) const {
+    return centralWidget()->findChild<QLineEdit*>(QString::fromUtf8(name));
+}
+
+QLineEdit* Quorvel::Input(InputField field) const {
+    return inputs_[static_cast<std::size_t>(field)];
+}
+
+QLineEdit* Quorvel::Output(OutputField field) const {
+    return outputs_[static_cast<std::size_t>(field)];
+}
+
+void Quorvel::Form_Load() {
+    Input(InputField::Text2)->setText(QString::fromStdString(NumberToText(0.4)));
+    Input(InputField::Text3)->setText(QString::fromStdString(NumberToText(0.2)));
+    Input(InputField::Text4)->setText(QString::fromStdString(NumberToText(0.6)));
+    Input(InputField::Text5)->setText(QStringLiteral("6.5"));
+    Input(InputField::Text6)->setText(QStringLiteral("2.5"));
+}
+
+void Quorvel::Command1_Click() {
+    WindowFields fields(inputs_, outputs_);
+    // Nothing may leave a handler: Qt's event loop does not survive an exception.
+    try {
+        RunCalculation(fields);
+    } catch (const CalculationError& error) {
+        ReportFailure(error, fields.written());
+    } catch (const std::exception& error) {
+        ShowWarning(this, QStringLiteral("计算无法完成：%1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+void Quorvel::ReportFailure(const CalculationError& error,
+                            const std::array<bool, kOutputFieldCount>& written) {
+    // What the failed run wrote stays; no result of an earlier run may stand beside the new
+    // inputs as if it belonged to them.
+    for (std::size_t i = 0; i < kOutputFieldCount; ++i) {
+        if (written[i]) continue;
+        QLineEdit* output = Output(static_cast<OutputField>(i));
+        output->setText(kPlaceholder);
+        output->setToolTip({});
+    }
+
+    QLineEdit* culprit = error.input() ? Input(*error.input()) : nullptr;
+    ShowWarning(this, DescribeError(error, culprit ? culprit->text() : QString()));
+
+    if (culprit != nullptr) {
+        culprit->setFocus(Qt::OtherFocusReason);
+        culprit->selectAll();
+    }
+}
+
+void Quorvel::Command2_Click() {
+    // Ends at once: windows are hidden, not closed, so no close handler runs.
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+    QCoreApplication::exit(0);
+}
+
+void Quorvel::关于_Click() {
+    if (about_ == nullptr) about_ = new Form1;
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+QString Quorvel::InputsAndResultsTable() const {
+    QString table;
+    for (const ControlRow& row : MainWindowControls()) {
+        if (row.kind != ControlKind::TextBox) continue;
+        table += CaptionOf(row.name) + QLatin1Char('\t') + Field(row.name)->text() +
+                 QLatin1Char('\n');
+    }
+    return table;
+}
+
+void Quorvel::ShowFieldMenu(QLineEdit* field, const QPoint& position) {
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    menu->setObjectName(QStringLiteral("fieldMenu"));
+    menu->addSeparator();
+    QAction* copy = menu->addAction(QStringLiteral("复制输入和结果"));
+    copy->setObjectName(QStringLiteral("copyInputsAndResults"));
+    connect(copy, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(InputsAndResultsTable()); });
+    menu->exec(field->mapToGlobal(position));
+}
+
+}  // namespace quorvel
