@@ -22,9 +22,10 @@ std::vector<HeldMessage> held;
 void HoldOrFail(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtFatalMsg) {
         // Without a display the platform plugin cannot start; that is all the user needs.
-        std::fputs("quorvel: 需要图形显示环境 (a graphical display is required; none could be "
-                   "opened)\n",
-                   stderr);
+        std::fputs(
+            "quorvel: 需要图形显示环境 (a graphical display is required; none could be "
+            "opened)\n",
+            stderr);
         std::_Exit(EXIT_FAILURE);
     }
     held.push_back({type, text});
@@ -32,7 +33,9 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext&, const QString& text) 
 
 }  // namespace
 
-DisplayGuard::DisplayGuard() { previous_handler = qInstallMessageHandler(HoldOrFail); }
+DisplayGuard::DisplayGuard() {
+    previous_handler = qInstallMessageHandler(HoldOrFail);
+}
 
 DisplayGuard::~DisplayGuard() {
     qInstallMessageHandler(previous_handler);

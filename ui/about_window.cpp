@@ -24,7 +24,9 @@ constexpr std::array<ControlRow, 4> kAboutControls{{
 
 }  // namespace
 
-std::span<const ControlRow> AboutWindowControls() { return kAboutControls; }
+std::span<const ControlRow> AboutWindowControls() {
+    return kAboutControls;
+}
 
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form1"));
@@ -40,6 +42,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(ok, &QPushButton::clicked, this, &Form1::Command1_Click);
 }
 
-void Form1::Command1_Click() { close(); }
+void Form1::Command1_Click() {
+    close();
+}
 
 }  // namespace quorvel

@@ -14,10 +14,10 @@ std::span<const ControlRow> AboutWindowControls();
 class Form1 : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit Form1(QWidget* parent = nullptr);
 
-private:
+  private:
     void Command1_Click();
 };
 

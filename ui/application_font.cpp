@@ -38,6 +38,8 @@ QFont ApplicationFont() {
     return font;
 }
 
-void UseApplicationFont() { QApplication::setFont(ApplicationFont()); }
+void UseApplicationFont() {
+    QApplication::setFont(ApplicationFont());
+}
 
 }  // namespace quorvel

@@ -67,9 +67,13 @@ QWidget* CreateControl(const ControlRow& row, QWidget* surface) {
 
 }  // namespace
 
-std::span<const ControlRow> MainWindowControls() { return kMainWindowControls; }
+std::span<const ControlRow> MainWindowControls() {
+    return kMainWindowControls;
+}
 
-const char* ControlName(InputField field) { return kInputNames[static_cast<std::size_t>(field)]; }
+const char* ControlName(InputField field) {
+    return kInputNames[static_cast<std::size_t>(field)];
+}
 
 const char* ControlName(OutputField field) {
     return kOutputNames[static_cast<std::size_t>(field)];

@@ -17,7 +17,9 @@ QString KindName(ErrorKind kind) {
     return {};
 }
 
-QString Quoted(const QString& caption) { return QStringLiteral("“%1”").arg(caption); }
+QString Quoted(const QString& caption) {
+    return QStringLiteral("“%1”").arg(caption);
+}
 
 QString Detail(const CalculationError& error, const QString& input_text) {
     if (const auto input = error.input()) {

@@ -27,7 +27,7 @@ constexpr int kClientTop = 1476;
 
 // The window as the calculation sees it; remembers which read-outs a run has written.
 class WindowFields final : public CalculationFields {
-public:
+  public:
     WindowFields(std::array<QLineEdit*, kInputFieldCount> inputs,
                  std::array<QLineEdit*, kOutputFieldCount> outputs)
         : inputs_(inputs), outputs_(outputs) {}
@@ -49,7 +49,7 @@ public:
 
     const std::array<bool, kOutputFieldCount>& written() const { return written_; }
 
-private:
+  private:
     std::array<QLineEdit*, kInputFieldCount> inputs_;
     std::array<QLineEdit*, kOutputFieldCount> outputs_;
     std::array<bool, kOutputFieldCount> written_{};
@@ -103,7 +103,9 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     Input(InputField::Text1)->setFocus();
 }
 
-Quorvel::~Quorvel() { delete about_; }
+Quorvel::~Quorvel() {
+    delete about_;
+}
 
 QLineEdit* Quorvel::Field(const char* name) const {
     return centralWidget()->findChild<QLineEdit*>(QString::fromUtf8(name));
@@ -152,6 +154,7 @@ void Quorvel::ReportFailure(const CalculationError& error,
     ShowWarning(this, DescribeError(error, culprit ? culprit->text() : QString()));
 
     if (culprit != nullptr) {
+        activateWindow();
         culprit->setFocus(Qt::OtherFocusReason);
         culprit->selectAll();
     }
@@ -174,8 +177,8 @@ QString Quorvel::InputsAndResultsTable() const {
     QString table;
     for (const ControlRow& row : MainWindowControls()) {
         if (row.kind != ControlKind::TextBox) continue;
-        table += CaptionOf(row.name) + QLatin1Char('\t') + Field(row.name)->text() +
-                 QLatin1Char('\n');
+        table +=
+            CaptionOf(row.name) + QLatin1Char('\t') + Field(row.name)->text() + QLatin1Char('\n');
     }
     return table;
 }

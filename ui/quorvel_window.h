@@ -19,7 +19,7 @@ class Form1;
 class Quorvel : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit Quorvel(QWidget* parent = nullptr);
     ~Quorvel() override;
 
@@ -29,14 +29,15 @@ public:
     /// The six inputs and seven read-outs as a two-column, tab-separated table, in reading order.
     QString InputsAndResultsTable() const;
 
-private:
+  private:
     void Form_Load();
     void Command1_Click();
     void Command2_Click();
     void 关于_Click();
 
     void ShowFieldMenu(QLineEdit* field, const QPoint& position);
-    void ReportFailure(const CalculationError& error, const std::array<bool, kOutputFieldCount>& written);
+    void ReportFailure(const CalculationError& error,
+                       const std::array<bool, kOutputFieldCount>& written);
 
     QLineEdit* Field(const char* name) const;
     QLineEdit* Input(InputField field) const;

@@ -8,9 +8,13 @@ namespace quorvel {
 
 // Positions and sizes are stored in twips and drawn at 96 dpi, where 15 twips make one
 // device-independent pixel; Qt's own high-dpi scaling takes it from there.
-constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+constexpr int TwipsToPixels(int twips) {
+    return (twips + 7) / 15;
+}
 
-inline QPoint TwipsToPixels(int left, int top) { return {TwipsToPixels(left), TwipsToPixels(top)}; }
+inline QPoint TwipsToPixels(int left, int top) {
+    return {TwipsToPixels(left), TwipsToPixels(top)};
+}
 
 inline QSize TwipsSizeToPixels(int width, int height) {
     return {TwipsToPixels(width), TwipsToPixels(height)};

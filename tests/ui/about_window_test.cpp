@@ -1,0 +1,140 @@
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "about_window.h"
+#include "quorvel_window.h"
+#include "window_test_support.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+QStringList FieldTexts(const Quorvel& window) {
+    QStringList texts;
+    for (const QLineEdit* field : window.centralWidget()->findChildren<QLineEdit*>())
+        texts << field->objectName() + QLatin1Char('=') + field->text();
+    return texts;
+}
+
+}  // namespace
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { window_ = ShowMainWindow(); }
+    void cleanup() { window_.reset(); }
+
+    void opensOneWindowInFront();
+    void laysOutItsControls_data();
+    void laysOutItsControls();
+    void takesFocusOnlyOnItsButton();
+    void closesOnOkAndLeavesTheFieldsAlone();
+    void closesOnItsCloseBoxAndOpensAfreshNextTime();
+    void leavesTheMainWindowUsable();
+
+  private:
+    Form1* openAbout() { return OpenAboutWindow(*window_); }
+
+    std::unique_ptr<Quorvel> window_;
+};
+
+void AboutWindowTest::opensOneWindowInFront() {
+    Form1* first = openAbout();
+    QVERIFY(first != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    Form1* second = openAbout();
+    QCOMPARE(second, first);
+    QCOMPARE(VisibleAboutWindows().size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(first));
+    QVERIFY(!first->isModal());
+    QCOMPARE(first->windowTitle(), QStringLiteral("关于"));
+    QVERIFY(first->parentWidget() == nullptr);  // a window of its own, not owned by the main one
+    first->close();
+}
+
+void AboutWindowTest::laysOutItsControls_data() {
+    QTest::addColumn<QRect>("pixels");  // twips / 15, rounded
+    QTest::newRow("Label1") << QRect(72, 24, 97, 17);
+    QTest::newRow("Label2") << QRect(64, 48, 121, 17);
+    QTest::newRow("Label3") << QRect(32, 72, 193, 17);
+    QTest::newRow("Command1") << QRect(88, 96, 65, 25);
+}
+
+void AboutWindowTest::laysOutItsControls() {
+    QFETCH(QRect, pixels);
+    Form1* about = openAbout();
+    QVERIFY(about != nullptr);
+    QCOMPARE(about->size(), QSize(250, 123));  // 3744 x 1848 twips
+    QWidget* control = about->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), pixels);
+
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(control)) text = button->text();
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(QFontMetrics(control->font()).horizontalAdvance(text) <= pixels.width(),
+             qPrintable(QStringLiteral("\"%1\" does not fit %2").arg(text, control->objectName())));
+    if (control->objectName() == QLatin1String("Label3"))
+        QVERIFY(text.startsWith(QStringLiteral("e-mail: ")));
+    if (control->objectName() == QLatin1String("Command1"))
+        QCOMPARE(text, QStringLiteral("确  定"));
+    about->close();
+}
+
+void AboutWindowTest::takesFocusOnlyOnItsButton() {
+    Form1* about = openAbout();
+    QVERIFY(about != nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(about));
+    auto* ok = Button(*about, "Command1");
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    for (QLabel* label : about->findChildren<QLabel*>())
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    about->close();
+}
+
+void AboutWindowTest::closesOnOkAndLeavesTheFieldsAlone() {
+    const QStringList before = FieldTexts(*window_);
+    QPointer<Form1> about = openAbout();
+    QVERIFY(about != nullptr);
+    Click(Button(*about, "Command1"));
+    QVERIFY(VisibleAboutWindows().isEmpty());
+    QTRY_VERIFY(about.isNull());  // discarded, not merely hidden
+    QCOMPARE(FieldTexts(*window_), before);
+
+    Form1* fresh = openAbout();
+    QVERIFY(fresh != nullptr);
+    QVERIFY(fresh->isVisible());
+    fresh->close();
+}
+
+void AboutWindowTest::closesOnItsCloseBoxAndOpensAfreshNextTime() {
+    QPointer<Form1> about = openAbout();
+    QVERIFY(about != nullptr);
+    QVERIFY(about->close());  // what the title bar's close box asks for
+    QTRY_VERIFY(about.isNull());
+    QVERIFY(openAbout() != nullptr);
+    VisibleAboutWindows().first()->close();
+}
+
+void AboutWindowTest::leavesTheMainWindowUsable() {
+    Form1* about = openAbout();
+    QVERIFY(about != nullptr);
+    Click(Button(*window_, "Command1"));
+    QCOMPARE(LineEdit(*window_, "Text9")->text(), QStringLiteral("2.43496953924223"));
+    QVERIFY(about->isVisible());
+    about->close();
+}
+
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"

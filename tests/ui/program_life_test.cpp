@@ -1,0 +1,89 @@
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "about_window.h"
+#include "quorvel_window.h"
+#include "window_test_support.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+// Each case runs the real event loop and checks how it ends, as the program's main() would.
+class ProgramLifeTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // A loop that never ends would hang the suite: end it and fail instead.
+        watchdog_.setSingleShot(true);
+        watchdog_.callOnTimeout(qApp, [] { QCoreApplication::exit(99); });
+    }
+    void init() {
+        window_ = ShowMainWindow();
+        loop_returned_ = false;
+        watchdog_.start(10'000);
+    }
+    void cleanup() {
+        watchdog_.stop();
+        window_.reset();
+    }
+
+    void endsWhenTheMainWindowIsClosed();
+    void keepsRunningWhileTheAboutWindowIsOpen();
+    void endsAtOnceOnEndWithTheAboutWindowOpen();
+
+  private:
+    QPointer<Form1> openAbout() { return OpenAboutWindow(*window_); }
+    // Runs `step` once the event loop is running, then the loop itself; gives its exit code.
+    int runLoop(std::function<void()> step) {
+        QTimer::singleShot(0, qApp, std::move(step));
+        const int code = QApplication::exec();
+        loop_returned_ = true;
+        return code;
+    }
+
+    std::unique_ptr<Quorvel> window_;
+    bool loop_returned_ = false;
+    QTimer watchdog_;
+};
+
+void ProgramLifeTest::endsWhenTheMainWindowIsClosed() {
+    const int code = runLoop([this] { window_->close(); });
+    QCOMPARE(code, 0);
+    QVERIFY(!window_->isVisible());
+}
+
+void ProgramLifeTest::keepsRunningWhileTheAboutWindowIsOpen() {
+    bool running_after_main_closed = false;
+    QPointer<Form1> about;
+    const int code = runLoop([&] {
+        about = openAbout();
+        QVERIFY(about != nullptr);
+        window_->close();
+        QTimer::singleShot(100, qApp, [&] {
+            running_after_main_closed = !loop_returned_ && about != nullptr && about->isVisible();
+            Click(Button(*about, "Command1"));
+        });
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(running_after_main_closed);
+    QVERIFY(about.isNull() || !about->isVisible());
+}
+
+void ProgramLifeTest::endsAtOnceOnEndWithTheAboutWindowOpen() {
+    QPointer<Form1> about;
+    const int code = runLoop([&] {
+        about = openAbout();
+        QVERIFY(about != nullptr);
+        Click(Button(*window_, "Command2"));
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(!window_->isVisible());
+    QVERIFY(about.isNull() || !about->isVisible());
+}
+
+QTEST_MAIN(ProgramLifeTest)
+#include "program_life_test.moc"

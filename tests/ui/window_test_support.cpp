@@ -1,0 +1,71 @@
+#include "window_test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "application_font.h"
+
+namespace quorvel::testing {
+
+std::unique_ptr<Quorvel> ShowMainWindow() {
+    UseApplicationFont();
+    auto window = std::make_unique<Quorvel>();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window.get())) qWarning("main window was not exposed");
+    return window;
+}
+
+QLineEdit* LineEdit(const QWidget& window, const char* name) {
+    return window.findChild<QLineEdit*>(QString::fromUtf8(name));
+}
+
+QPushButton* Button(const QWidget& window, const char* name) {
+    return window.findChild<QPushButton*>(QString::fromUtf8(name));
+}
+
+void AnswerNextMessageBox(MessageBoxSeen& seen) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, polls = 0]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr && ++polls < 500) return;
+        poll->stop();
+        poll->deleteLater();
+        if (box == nullptr) return;
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        const auto buttons = box->buttons();
+        seen.button = buttons.isEmpty() ? QString() : buttons.first()->text();
+        if (!buttons.isEmpty()) buttons.first()->click();
+    });
+    poll->start(10);
+}
+
+QList<Form1*> VisibleAboutWindows() {
+    QList<Form1*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* about = qobject_cast<Form1*>(widget); about != nullptr && about->isVisible())
+            found << about;
+    return found;
+}
+
+Form1* OpenAboutWindow(Quorvel& window) {
+    QMenuBar* bar = window.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(bar->actions().first()).center());
+    const auto open = VisibleAboutWindows();
+    return open.size() == 1 ? open.first() : nullptr;
+}
+
+void Click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+}  // namespace quorvel::testing

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "about_window.h"
+#include "quorvel_window.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace quorvel::testing {
+
+/// A shown, exposed main window with the application font, as the program starts it.
+std::unique_ptr<Quorvel> ShowMainWindow();
+
+QLineEdit* LineEdit(const QWidget& window, const char* name);
+QPushButton* Button(const QWidget& window, const char* name);
+
+/// What the next modal message box showed before it was answered.
+struct MessageBoxSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    QString button;
+};
+
+/// Waits (from the event loop) for the next modal message box, records it and presses its
+/// button, so a test can click a control that opens one.
+void AnswerNextMessageBox(MessageBoxSeen& seen);
+
+/// The About windows now shown.
+QList<Form1*> VisibleAboutWindows();
+
+/// Clicks the 关于 item of the main window's menu bar; gives the one About window then shown.
+Form1* OpenAboutWindow(Quorvel& window);
+
+/// Clicks a button with the mouse, as a user does.
+void Click(QPushButton* button);
+
+}  // namespace quorvel::testing
