@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb, clicks 计算, opens and closes 关于, ends with 结束, and
+# checks that it ended by itself with status 0. Also starts it with no display at all.
+# Usage: program_e2e.sh PATH-TO-quorvel SCREENSHOT-DIR
+set -uo pipefail
+
+program=$1
+shots=$2
+mkdir -p "$shots"
+for tool in Xvfb xdotool import compare; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+    if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
+}
+
+# Without a display: one clear line and a failure status, not Qt's abort.
+output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
+status=$?
+check "no display: exits with a failure status ($status)" test "$status" -ne 0 -a "$status" -lt 128
+check "no display: prints one line" test "$(printf '%s\n' "$output" | wc -l)" -eq 1
+check "no display: says a graphical display is needed" grep -q "graphical display" <<<"$output"
+
+# A server of our own on a free display number.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 number <&"$displayfd" || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+trap 'kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null' EXIT
+
+"$program" &
+app=$!
+
+find_window() {  # find_window NAME: the id of the visible window with exactly that title
+    timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+main=$(find_window "Quorvel尺寸")
+[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
+echo "ok: main window mapped"
+
+eval "$(xdotool getwindowgeometry --shell "$main")"  # X, Y, WIDTH, HEIGHT
+menu=$((HEIGHT - 236))  # the client area is 236 pixels high, the menu bar above it
+click() {  # click X Y, relative to the main window's client area
+    xdotool mousemove --sync $((X + $1)) $((Y + menu + $2)) click 1
+    sleep 0.3
+}
+
+sleep 0.5
+import -window "$main" "$shots/main-start.png"
+click 60 208  # 计算
+import -window "$main" "$shots/main-calculated.png"
+# The seven read-outs now show results instead of asterisks.
+changed=$(compare -metric AE -crop "37x18+88+$((menu + 96))" "$shots/main-start.png" \
+    "$shots/main-calculated.png" null: 2>&1)
+check "计算 changed the end length read-out ($changed pixels)" test "${changed%% *}" -gt 0
+
+xdotool mousemove --sync $((X + 14)) $((Y + menu / 2)) click 1  # the 关于 menu item
+about=$(find_window "关于")
+check "关于 opened the About window" test -n "$about"
+if [ -n "$about" ]; then
+    import -window "$about" "$shots/about.png"
+    eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_ "$about")"
+    xdotool mousemove --sync $((ABOUT_X + 120)) $((ABOUT_Y + 108)) click 1  # 确  定
+    sleep 0.5
+    check "确定 closed the About window" test -z "$(xdotool search --onlyvisible --name '^关于$')"
+fi
+
+check "the program is still running" kill -0 "$app"
+click 124 208  # 结束
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then
+    check "结束 ended the program" false
+else
+    wait "$app"
+    status=$?
+    app=
+    check "结束 ended the program with status 0 ($status)" test "$status" -eq 0
+fi
+
+echo "screenshots in $shots"
+[ "$failures" -eq 0 ]
