@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "inf", "-inf", "nan", "infinity", "0x10", "1,5", "1e2.5", "--1", "+-1", "1e+",
                     ".e1", "15a", "\t15", "15\n", "１,５", "１５ｘ", "\u3000\u3000",
                     // Full-width forms outside the number alphabet, and broken UTF-8.
-                    "１５％", "\xEF\xBC", "1\xEF", "\xEF\xBC\xA6"));
+                    "１５％", "\xEF\xBC", "1\xEF", "\xEF\xBC\xA6",
+                    // A lead pair whose third byte is no continuation byte is no full-width form.
+                    "\xEF\xBC\x10", "1\xEF\xBC\x15", "1e469\xEF\xBC\x10"));
 
 TEST(TextToNumber, ReportsAWrittenValueBeyondTheDoubleRangeAsOverflow) {
     for (const char* text : {"1e400", "-2e308", "1.7976931348623159e308", "１Ｅ４００",
