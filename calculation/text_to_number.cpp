@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -32,12 +31,16 @@ char FullWidthToAscii(unsigned char second, unsigned char third) {
     return IsNumberCharacter(ascii) ? ascii : '\0';
 }
 
-// Rewrites the full-width digits, signs, point and exponent letters and the ideographic space
-// as their ASCII twins. Returns false, doing nothing, for a text that is all ASCII.
-bool ToAscii(std::string_view text, std::string& ascii) {
-    if (std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
-        return false;
-    ascii.clear();
+bool IsAscii(std::string_view text) {
+    unsigned char seen = 0;  // branch-free: the common text is short and all ASCII
+    for (const char c : text) seen |= static_cast<unsigned char>(c);
+    return seen < 0x80;
+}
+
+// The text with the full-width digits, signs, point and exponent letters and the ideographic
+// space rewritten as their ASCII twins.
+std::string ToAscii(std::string_view text) {
+    std::string ascii;
     ascii.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.substr(i, 3) == kIdeographicSpace) {
@@ -58,7 +61,7 @@ bool ToAscii(std::string_view text, std::string& ascii) {
         }
         ascii += text[i];
     }
-    return true;
+    return ascii;
 }
 
 bool IsDigit(char c) {
@@ -96,12 +99,8 @@ std::int64_t DecimalMagnitude(std::string_view number) {
     return (integer_digits > 0 ? integer_digits - 1 : -leading_zeros - 1) + exponent;
 }
 
-}  // namespace
-
-double TextToNumber(std::string_view text) {
-    std::string rewritten;
-    if (ToAscii(text, rewritten)) text = rewritten;
-
+// Reads a text with no full-width forms left; any byte outside ASCII fails the grammar.
+double ReadNumber(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) throw ConversionError();
     const auto last = text.find_last_not_of(' ');
@@ -129,6 +128,17 @@ double TextToNumber(std::string_view text) {
     }
     if (ec != std::errc()) throw ConversionError();
     return value;
+}
+
+// Kept out of line so that the common, all-ASCII call carries no string of its own.
+[[gnu::noinline]] double ReadRewritten(std::string_view text) {
+    return ReadNumber(ToAscii(text));
+}
+
+}  // namespace
+
+double TextToNumber(std::string_view text) {
+    return IsAscii(text) ? ReadNumber(text) : ReadRewritten(text);
 }
 
 }  // namespace quorvel

@@ -10,7 +10,8 @@ if [[ $# -ne 1 || ! $1 =~ ^[1-9][0-9]*$ ]]; then
 fi
 seconds=$1
 
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
 cmake --preset fuzz
 cmake --build --preset fuzz
 
@@ -18,11 +19,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-fuzz.XXXXXX")
 cp -R fuzz/corpus "$work/corpus"
 mkdir "$work/artifacts"
 
-# Run from the temporary directory: libFuzzer writes its crash and leak files beside itself.
+# Run inside the temporary directory, since libFuzzer drops some of its files where it runs.
 status=0
-(cd "$work" && "$OLDPWD/build/fuzz/fuzz/text_to_number_fuzz" \
+(cd "$work" && "$root/build/fuzz/fuzz/text_to_number_fuzz" \
     -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -dict="$OLDPWD/fuzz/text_to_number.dict" \
+    -dict="$root/fuzz/text_to_number.dict" \
     -artifact_prefix="$work/artifacts/" \
     corpus) || status=$?
 
@@ -31,3 +32,4 @@ if [[ $status -ne 0 || -n $(ls -A "$work/artifacts") ]]; then
     exit $((status != 0 ? status : 1))
 fi
 rm -rf "$work"
+echo "text_to_number_fuzz: no findings in $seconds s"

@@ -1,9 +1,13 @@
 // Feeds arbitrary bytes to TextToNumber and compares what it does with a second reading of the
 // number grammar: a regular expression over the text with its full-width forms translated, and
-// strtod for the value. Every value it accepts must also survive the trip through NumberToText.
-// Any disagreement aborts, so libFuzzer keeps the input.
+// glibc's own decimal reader, pinned to the C locale, for the value. Every value it accepts must
+// also survive the trip through NumberToText. Any disagreement aborts, so libFuzzer keeps the
+// input.
 
+#include <locale.h>
 #include <bit>
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -83,12 +87,23 @@ bool SameDouble(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// The C locale, whatever the environment says, so that '.' is always the decimal point.
+locale_t CLocale() {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c_locale;
+}
+
+double ReadDecimal(const char* text) {
+    return strtod_l(text, nullptr, CLocale());
+}
+
 // What a 15-digit text of the value reads back as. The few values whose rounding passes the
 // double range are written as the largest 15-digit text still inside it.
 double RoundedToFifteenDigits(double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const double rounded = std::strtod(buffer, nullptr);
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific, 14)
+         .ptr = '\0';
+    const double rounded = ReadDecimal(buffer);
     return std::isinf(rounded) ? std::copysign(1.79769313486231e308, value) : rounded;
 }
 
@@ -112,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string number = Trimmed(AsciiReading(text));
     const bool accepted = MatchesGrammar(number);
-    // The fuzzer never sets a locale, so strtod reads '.' as the decimal point.
-    const double expected = accepted ? std::strtod(number.c_str(), nullptr) : 0.0;
+    const double expected = accepted ? ReadDecimal(number.c_str()) : 0.0;
     const bool overflows = accepted && std::isinf(expected);
 
     double value = 0;
