@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root and checks what an engineer gets:
+# the control fields, the files and their metadata, lintian's verdict, and that the installed
+# program opens its window.
+# Usage: package_test.sh CPACK CPACK_CONFIG WORK_DIR PACKAGE VERSION APP_ID WINDOW_TITLE
+set -euo pipefail
+cpack=$1 config=$2 work=$3 package=$4 version=$5 app_id=$6 title=$7
+export LC_ALL=C.UTF-8
+
+fail() {
+    echo "package test: $*" >&2
+    exit 1
+}
+
+program_pid= xvfb_pid=
+cleanup() {
+    [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+rm -rf "$work"
+mkdir -p "$work"
+
+echo "== cpack -G DEB"
+"$cpack" --config "$config" -G DEB -B "$work" >"$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log" >&2
+    fail "cpack -G DEB failed"
+}
+arch=$(dpkg --print-architecture)
+deb=$work/${package}_${version}_${arch}.deb
+[ -f "$deb" ] || fail "cpack made no $(basename "$deb"); it made: $(ls "$work")"
+dpkg-deb -I "$deb" control
+
+echo "== control fields"
+field() { dpkg-deb -f "$deb" "$1"; }
+# Whether the package list $2 ("a (>= 1), b") names package $1.
+has_package() {
+    local entries entry
+    IFS=, read -r -a entries <<<"$2"
+    for entry in "${entries[@]}"; do
+        entry=${entry# }
+        [ "${entry%% *}" = "$1" ] && return 0
+    done
+    return 1
+}
+[ "$(field Package)" = "$package" ] || fail "Package is \"$(field Package)\", not $package"
+[ "$(field Version)" = "$version" ] || fail "Version is \"$(field Version)\", not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is \"$(field Architecture)\", not $arch"
+# These come only from dpkg-shlibdeps reading the executable, never from a list kept by hand.
+depends=$(field Depends)
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libfontconfig1; do
+    has_package "$library" "$depends" || fail "Depends lacks $library: $depends"
+done
+has_package fonts-noto-cjk "$(field Recommends)" ||
+    fail "Recommends lacks fonts-noto-cjk: $(field Recommends)"
+
+echo "== files"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/quorvel \
+    "usr/share/applications/$app_id.desktop" \
+    "usr/share/metainfo/$app_id.metainfo.xml" \
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+    "usr/share/icons/hicolor/256x256/apps/$app_id.png" \
+    "usr/share/doc/$package/copyright" \
+    "usr/share/doc/$package/changelog.gz"; do
+    [ -f "$root/$file" ] || fail "the package lacks /$file"
+done
+[ -x "$root/usr/bin/quorvel" ] || fail "/usr/bin/quorvel is not executable"
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -Ev '^\./(usr/.*)?$' || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+
+# The PNG's header holds its size as two big-endian 32-bit numbers from byte 16.
+read -r -a size < <(od -An -v -tu1 -j16 -N8 "$root/usr/share/icons/hicolor/256x256/apps/$app_id.png")
+width=$(((size[0] << 24) | (size[1] << 16) | (size[2] << 8) | size[3]))
+height=$(((size[4] << 24) | (size[5] << 16) | (size[6] << 8) | size[7]))
+[ "$width" -eq 256 ] && [ "$height" -eq 256 ] || fail "the 256x256 icon is ${width}x${height}"
+
+echo "== installed metadata"
+entry=$root/usr/share/applications/$app_id.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the installed desktop entry"
+grep -qx "Exec=quorvel" "$entry" || fail "the desktop entry does not start /usr/bin/quorvel"
+grep -qx "Icon=$app_id" "$entry" || fail "the desktop entry's icon is not the installed $app_id"
+# The tree as a software centre sees it: metainfo, the desktop entry it launches, and all in place.
+appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli rejects the installed tree"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo has no release $version"
+changelog=$work/changelog
+gzip -dc "$root/usr/share/doc/$package/changelog.gz" >"$changelog"
+[ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's latest entry is not $version"
+release_date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+grep -q "<release version=\"$version\" date=\"$release_date\"" \
+    "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the changelog dates $version $release_date, the metainfo does not"
+
+if command -v lintian >/dev/null; then
+    echo "== lintian"
+    # Warnings are shown; only errors fail.
+    lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors (see above)"
+else
+    echo "== lintian is not installed; skipped"
+fi
+
+echo "== the installed program under Xvfb"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    grep -q . "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.1
+done
+display=$(head -n1 "$work/display")
+[ -n "$display" ] || fail "Xvfb gave no display number"
+export DISPLAY=:$display
+mkdir -m 700 "$work/runtime"
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+    "$root/usr/bin/quorvel" >"$work/quorvel.log" 2>&1 &
+program_pid=$!
+window=
+for _ in $(seq 150); do
+    kill -0 "$program_pid" 2>/dev/null || {
+        cat "$work/quorvel.log" >&2
+        fail "the installed program ended before showing its window"
+    }
+    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^${title}\$" 2>/dev/null || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || {
+    cat "$work/quorvel.log" >&2
+    fail "no window titled \"$title\" appeared"
+}
+echo "window $window: $(xdotool getwindowname "$window")"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+echo "package test: $(basename "$deb") passed"
