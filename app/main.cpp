@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(quorvel::build_info::kVersion);
     QApplication::setOrganizationName(QString::fromUtf8(quorvel::build_info::kMaker));
     QGuiApplication::setDesktopFileName(quorvel::build_info::kApplicationId);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.quorvel.Quorvel.png")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/window-icon-64.png")));
 
     // Qt's own texts (context menus, standard buttons) in Simplified Chinese, whatever the locale.
     QTranslator qt_translator;

@@ -13,14 +13,6 @@ namespace {
 
 const char* const kInputs[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
 
-// In the order a run writes them, with their texts for the start-up inputs.
-const char* const kResults[][2] = {
-    {"Text10", "0.414110472167826"}, {"Text11", "0.207055236083913"},
-    {"Text12", "0.201048663234694"}, {"Text13", "0.153465397590361"},
-    {"Text14", "1.03440092130467"},  {"Text7", "1.38891498212973"},
-    {"Text9", "2.43496953924223"},
-};
-
 }  // namespace
 
 class FailureReportTest : public QObject {
@@ -108,7 +100,7 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
     QCOMPARE(bad->selectedText(), bad->text());
 
     for (int i = 0; i < 7; ++i) {
-        const auto& [name, result] = kResults[i];
+        const auto& [name, result] = kStartUpResults[i];
         const QString expected = i < written ? QString::fromLatin1(result) : Quorvel::kPlaceholder;
         QCOMPARE(LineEdit(*window, name)->text(), expected);
     }
@@ -125,7 +117,7 @@ void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption() {
     QVERIFY(seen.shown);
     QVERIFY2(seen.text.startsWith(QStringLiteral("溢出")), qPrintable(seen.text));
     QVERIFY2(seen.text.contains(QStringLiteral("“C”")), qPrintable(seen.text));
-    for (const auto& [name, result] : kResults)
+    for (const auto& [name, result] : kStartUpResults)
         QCOMPARE(LineEdit(*window, name)->text(), Quorvel::kPlaceholder);
     QCOMPARE(LineEdit(*window, "Text2")->text(), QStringLiteral("1e308"));
 }

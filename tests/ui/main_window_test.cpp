@@ -21,15 +21,6 @@ using namespace quorvel::testing;
 
 namespace {
 
-// The seven read-outs of the start-up inputs, in the order Text10, Text11, Text12, Text13,
-// Text14, Text7, Text9, worked out apart from the program.
-const char* const kStartUpResults[][2] = {
-    {"Text10", "0.414110472167826"}, {"Text11", "0.207055236083913"},
-    {"Text12", "0.201048663234694"}, {"Text13", "0.153465397590361"},
-    {"Text14", "1.03440092130467"},  {"Text7", "1.38891498212973"},
-    {"Text9", "2.43496953924223"},
-};
-
 const char* const kReadOuts[] = {"Text7",  "Text9",  "Text10", "Text11",
                                  "Text12", "Text13", "Text14"};
 
