@@ -7,6 +7,8 @@
 #
 # Needs Xvfb, and libx11-dev at build time for bench/startup_probe. A timing, not a test.
 set -euo pipefail
+# awk, sort and printf read and write "." as the decimal point only in the C locale.
+export LC_ALL=C
 
 runs=${1:-15}
 build=${2:-"$(dirname "$0")/../build/release"}
