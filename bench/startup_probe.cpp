@@ -151,8 +151,7 @@ int main(int argc, char* argv[]) {
     while (window == None) {
         if (NowMs() - start > timeout_ms) return give_up("no window was mapped");
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            std::fprintf(stderr, "startup_probe: %s exited before mapping a window\n",
-                         argv[first]);
+            std::fprintf(stderr, "startup_probe: %s exited before mapping a window\n", argv[first]);
             return 1;
         }
         if (!WaitForEvent(display, 1)) continue;
