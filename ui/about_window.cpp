@@ -10,11 +10,6 @@
 namespace quorvel {
 namespace {
 
-constexpr int kClientWidth = 3744;  // twips
-constexpr int kClientHeight = 1848;
-constexpr int kClientLeft = 2100;
-constexpr int kClientTop = 2388;
-
 constexpr std::array<ControlRow, 4> kAboutControls{{
     {"Label1", ControlKind::Label, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
     {"Label2", ControlKind::Label, build_info::kDepartment, 960, 720, 1812, 252, 1},
@@ -33,8 +28,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("关于"));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls(this, kAboutControls);
-    setGeometry(QRect(TwipsToPixels(kClientLeft, kClientTop),
-                      TwipsSizeToPixels(kClientWidth, kClientHeight)));
+    setGeometry(TwipsToPixels(2100, 2388, 3744, 1848));  // the client area at its stored origin
 
     auto* ok = findChild<QPushButton*>(QStringLiteral("Command1"));
     ok->setDefault(true);

@@ -20,11 +20,6 @@
 namespace quorvel {
 namespace {
 
-constexpr int kClientWidth = 4476;  // twips
-constexpr int kClientHeight = 3540;
-constexpr int kClientLeft = 1764;
-constexpr int kClientTop = 1476;
-
 // The window as the calculation sees it; remembers which read-outs a run has written.
 class WindowFields final : public CalculationFields {
   public:
@@ -67,9 +62,10 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Quorvel"));
     setWindowTitle(QStringLiteral("Quorvel尺寸"));
 
+    const QRect client = TwipsToPixels(1764, 1476, 4476, 3540);  // at its stored origin
     auto* surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("client"));
-    surface->setMinimumSize(TwipsSizeToPixels(kClientWidth, kClientHeight));
+    surface->setMinimumSize(client.size());
     setCentralWidget(surface);
     BuildControls(surface, MainWindowControls());
     for (std::size_t i = 0; i < kInputFieldCount; ++i)
@@ -93,11 +89,8 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
                 [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
     }
 
-    // The client area sits at its stored origin, with the menu bar above it.
-    const QSize client = TwipsSizeToPixels(kClientWidth, kClientHeight);
-    const int menu_height = menuBar()->sizeHint().height();
-    setGeometry(QRect(TwipsToPixels(kClientLeft, kClientTop) - QPoint(0, menu_height),
-                      client + QSize(0, menu_height)));
+    // The menu bar stands above the client area.
+    setGeometry(client.adjusted(0, -menuBar()->sizeHint().height(), 0, 0));
 
     Form_Load();
     Input(InputField::Text1)->setFocus();

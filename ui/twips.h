@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QPoint>
 #include <QRect>
-#include <QSize>
 
 namespace quorvel {
 
@@ -12,16 +10,8 @@ constexpr int TwipsToPixels(int twips) {
     return (twips + 7) / 15;
 }
 
-inline QPoint TwipsToPixels(int left, int top) {
-    return {TwipsToPixels(left), TwipsToPixels(top)};
-}
-
-inline QSize TwipsSizeToPixels(int width, int height) {
-    return {TwipsToPixels(width), TwipsToPixels(height)};
-}
-
 inline QRect TwipsToPixels(int left, int top, int width, int height) {
-    return {TwipsToPixels(left, top), TwipsSizeToPixels(width, height)};
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
 }  // namespace quorvel

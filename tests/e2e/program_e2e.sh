@@ -23,22 +23,16 @@ check "no display: exits with a failure status ($status)" test "$status" -ne 0 -
 check "no display: prints one line" test "$(printf '%s\n' "$output" | wc -l)" -eq 1
 check "no display: says a graphical display is needed" grep -q "graphical display" <<<"$output"
 
-# A server of our own on a free display number.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 number <&"$displayfd" || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$number"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-trap 'kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null' EXIT
+source "$(dirname "$0")/../xvfb.sh"
+work=$(mktemp -d)
+xvfb_pid=
+trap 'kill "$xvfb_pid" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
+start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 
 "$program" &
 app=$!
 
-find_window() {  # find_window NAME: the id of the visible window with exactly that title
-    timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-main=$(find_window "Quorvel尺寸")
+main=$(wait_for_window "$app" "Quorvel尺寸")
 [ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
 echo "ok: main window mapped"
 
@@ -59,7 +53,7 @@ changed=$(compare -metric AE -crop "37x18+88+$((menu + 96))" "$shots/main-start.
 check "计算 changed the end length read-out ($changed pixels)" test "${changed%% *}" -gt 0
 
 xdotool mousemove --sync $((X + 14)) $((Y + menu / 2)) click 1  # the 关于 menu item
-about=$(find_window "关于")
+about=$(wait_for_window "$app" "关于")
 check "关于 opened the About window" test -n "$about"
 if [ -n "$about" ]; then
     import -window "$about" "$shots/about.png"

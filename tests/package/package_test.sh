@@ -105,30 +105,12 @@ else
 fi
 
 echo "== the installed program under Xvfb"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    grep -q . "$work/display" 2>/dev/null && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || fail "Xvfb gave no display number"
-export DISPLAY=:$display
+source "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 mkdir -m 700 "$work/runtime"
-env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
-    "$root/usr/bin/quorvel" >"$work/quorvel.log" 2>&1 &
+XDG_RUNTIME_DIR="$work/runtime" "$root/usr/bin/quorvel" >"$work/quorvel.log" 2>&1 &
 program_pid=$!
-window=
-for _ in $(seq 150); do
-    kill -0 "$program_pid" 2>/dev/null || {
-        cat "$work/quorvel.log" >&2
-        fail "the installed program ended before showing its window"
-    }
-    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^${title}\$" 2>/dev/null || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+window=$(wait_for_window "$program_pid" "$title")
 [ -n "$window" ] || {
     cat "$work/quorvel.log" >&2
     fail "no window titled \"$title\" appeared"
