@@ -11,9 +11,10 @@ fail() {
 }
 
 # rc.exe and windres read the file as UTF-8 because of its code_page pragma; llvm-rc ignores
-# the pragma (llvm/llvm-project#63426) and must be told.
+# the pragma (llvm/llvm-project#63426) and must be told. The "--" matters: llvm-rc also takes
+# "/x" options, so a path such as /check/... would otherwise be read as the /c option.
 grep -qx '#pragma code_page(65001)' "$rc_file" || fail "$rc_file does not declare itself UTF-8"
-"$llvm_rc" -no-preprocess -c 65001 -fo "$res_file" "$rc_file" || fail "llvm-rc rejects $rc_file"
+"$llvm_rc" -no-preprocess -c 65001 -fo "$res_file" -- "$rc_file" || fail "llvm-rc rejects $rc_file"
 
 # Bytes as " xx" each, so that a match always starts on a byte.
 hex() { od -An -v -tx1 | tr -d '\n' | tr -s ' '; }
