@@ -8,8 +8,6 @@
 #include "calculation.h"
 
 class QLineEdit;
-class QPushButton;
-class QAction;
 
 namespace quorvel {
 
