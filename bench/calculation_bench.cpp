@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the text conversions beside the bare std::from_chars / std::to_chars calls they are built
 // on, and one whole calculation on the start-up inputs. Each conversion is registered right after
 // its bare twin under the same input name (BM_FromChars/fraction, BM_TextToNumber/fraction, ...),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process start-up measure, run by bench/startup.sh; needs the UI and Xlib (libx11-dev),
 # which nothing else in the project does.
 if(TARGET Qt6::Widgets)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process start-up of quorvel beside startup_floor (the same widgets from bare Qt), each
 # timed from spawn to its window mapped and fully painted, with peak RSS, under one private Xvfb.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for bench/startup.sh: the main window's widget set at the same pixel
 // geometry, font and translator, built from Qt alone with no program logic, so that whatever
 // quorvel takes beyond this is the program's own cost.

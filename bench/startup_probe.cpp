@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One start-up of a Qt program under the current X display, timed from the outside:
 //
 //   startup_probe [--timeout-ms N] PROGRAM [ARGS...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package engineers install: `cpack -G DEB` in a build directory makes
 # quorvel_<version>_<arch>.deb from the install rules.
 if(NOT QUORVEL_BUILD_UI)

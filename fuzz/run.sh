@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz preset and runs text_to_number_fuzz for the given number of seconds on a copy
 # of the seed corpus. Exits non-zero on any finding; the input that caused it is kept in the
 # temporary directory named at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to TextToNumber and compares what it does with a second reading of the
 // number grammar: a regular expression over the text with its full-width forms translated, and
 // glibc's own decimal reader, pinned to the C locale, for the value. Every value it accepts must

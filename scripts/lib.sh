@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the start and test commands: installing what they need, and failing clearly.
 
 fail() {

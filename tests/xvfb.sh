@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that drive the real program under a private X server.
 
 # Starts Xvfb on a free display (so a desktop session or another run is never disturbed),

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "quorvel_window.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include "about_window.h"
 #include "control_table.h"
 #include "error_report.h"
+#include "quorvel_build_info.h"
 #include "twips.h"
 
 namespace quorvel {
@@ -51,7 +54,8 @@ class WindowFields final : public CalculationFields {
 };
 
 void ShowWarning(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(build_info::kProductName), text,
+                    QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
@@ -60,7 +64,7 @@ void ShowWarning(QWidget* parent, const QString& text) {
 
 Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Quorvel"));
-    setWindowTitle(QStringLiteral("Quorvel尺寸"));
+    setWindowTitle(QString::fromUtf8(build_info::kWindowTitle));
 
     const QRect client = TwipsToPixels(1764, 1476, 4476, 3540);  // at its stored origin
     auto* surface = new QWidget(this);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under Xvfb, clicks 计算, opens and closes 关于, ends with 结束, and
 # checks that it ended by itself with status 0. Also starts it with no display at all.
 # Usage: program_e2e.sh PATH-TO-quorvel SCREENSHOT-DIR

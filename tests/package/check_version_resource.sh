@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the Windows version record with llvm-rc and checks what Explorer would show of it:
 # the numeric and the text versions, the product and internal names and the company.
 # Usage: check_version_resource.sh LLVM_RC RC_FILE RES_FILE VERSION PRODUCT MAKER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, unpacks it into a scratch root and checks what an engineer gets:
 # the control fields, the files and their metadata, lintian's verdict, and that the installed
 # program opens its window.
