@@ -7,30 +7,80 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace quorvel {
 namespace {
 
+// A message with where it came from; the pointers name static strings in Qt and its plugins,
+// which outlive the guard.
 struct HeldMessage {
     QtMsgType type;
+    const char* file;
+    int line;
+    const char* function;
+    const char* category;
     QString text;
+};
+
+// How a windowing plugin says that it found no display to talk to. Anything else that stops
+// Qt from starting is reported in Qt's own words.
+struct DisplayFailure {
+    const char* category;
+    const char* text_start;
+};
+constexpr DisplayFailure kDisplayFailures[] = {
+    {"qt.qpa.xcb", "could not connect to display"},
+    {"qt.qpa.wayland", "Failed to create wl_display"},
 };
 
 QtMessageHandler previous_handler = nullptr;
 std::vector<HeldMessage> held;
 
-void HoldOrFail(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg) {
-        // Without a display the platform plugin cannot start; that is all the user needs.
+bool SaysNoDisplay(const HeldMessage& message) {
+    if (message.category == nullptr) return false;
+    const QByteArray text = message.text.toUtf8();
+    for (const auto& [category, text_start] : kDisplayFailures)
+        if (std::strcmp(message.category, category) == 0 && text.startsWith(text_start))
+            return true;
+    return false;
+}
+
+void PassOn(const HeldMessage& message) {
+    const QMessageLogContext context(message.file, message.line, message.function,
+                                     message.category);
+    if (previous_handler != nullptr)
+        previous_handler(message.type, context, message.text);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message.text));
+}
+
+void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    HeldMessage message{type, context.file, context.line, context.function, context.category, text};
+    if (type != QtFatalMsg) {
+        held.push_back(std::move(message));
+        return;
+    }
+    const std::vector<HeldMessage> before = std::exchange(held, {});
+    bool no_display = false;
+    for (const HeldMessage& earlier : before) no_display = no_display || SaysNoDisplay(earlier);
+    if (no_display) {
+        // Qt's paragraph about reinstalling would only mislead: nothing is broken but the
+        // session.
         std::fputs(
             "quorvel: 需要图形显示环境 (a graphical display is required; none could be "
             "opened)\n",
             stderr);
-        std::_Exit(EXIT_FAILURE);
+    } else {
+        for (const HeldMessage& earlier : before) PassOn(earlier);
+        // Printed as a critical message: Qt's own handling of a fatal one would abort.
+        message.type = QtCriticalMsg;
+        PassOn(message);
     }
-    held.push_back({type, text});
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace
@@ -41,11 +91,7 @@ DisplayGuard::DisplayGuard() {
 
 DisplayGuard::~DisplayGuard() {
     qInstallMessageHandler(previous_handler);
-    for (const auto& [type, text] : std::exchange(held, {}))
-        if (previous_handler != nullptr)
-            previous_handler(type, QMessageLogContext(), text);
-        else
-            std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    for (const HeldMessage& message : std::exchange(held, {})) PassOn(message);
 }
 
 }  // namespace quorvel

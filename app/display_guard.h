@@ -4,8 +4,9 @@
 
 namespace quorvel {
 
-/// While alive, turns Qt's abort for want of a display into one clear line and exit status 1.
-/// Other messages Qt prints meanwhile are held back and passed on when the guard ends.
+/// While alive, turns Qt's abort at start-up into exit status 1: one clear line when no display
+/// could be opened, otherwise the messages Qt gave, and no core dump. Other messages Qt prints
+/// meanwhile are held back and passed on when the guard ends.
 class DisplayGuard {
   public:
     DisplayGuard();
