@@ -5,7 +5,7 @@ if(TARGET Qt6::Widgets)
     find_package(X11)
     if(X11_FOUND)
         qt_add_executable(startup_floor ${CMAKE_CURRENT_LIST_DIR}/startup_floor.cpp)
-        target_link_libraries(startup_floor PRIVATE Qt6::Widgets)
+        target_link_libraries(startup_floor PRIVATE Qt6::Widgets quorvel_build_info)
         quorvel_warnings(startup_floor)
 
         add_executable(startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp)

@@ -3,8 +3,8 @@
 # Whole-process start-up of quorvel beside startup_floor (the same widgets from bare Qt), each
 # timed from spawn to its window mapped and fully painted, with peak RSS, under one private Xvfb.
 #
-#   cmake --preset release && cmake --build --preset release
-#   bench/startup.sh [RUNS] [BUILD_DIR]      # defaults: 15 runs each, build/release
+#   cmake --preset bench && cmake --build --preset bench
+#   bench/startup.sh [RUNS] [BUILD_DIR]      # defaults: 15 runs each, build/bench
 #
 # Needs Xvfb, and libx11-dev at build time for bench/startup_probe. A timing, not a test.
 set -euo pipefail
@@ -12,12 +12,12 @@ set -euo pipefail
 export LC_ALL=C
 
 runs=${1:-15}
-build=${2:-"$(dirname "$0")/../build/release"}
+build=${2:-"$(dirname "$0")/../build/bench"}
 quorvel="$build/app/quorvel"
 floor="$build/bench/startup_floor"
 probe="$build/bench/startup_probe"
 for binary in "$quorvel" "$floor" "$probe"; do
-    [[ -x $binary ]] || { echo "startup.sh: $binary missing; build the release preset" >&2; exit 2; }
+    [[ -x $binary ]] || { echo "startup.sh: $binary missing; build the bench preset" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
@@ -28,16 +28,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd picks a free display, so a desktop session or another run is never disturbed.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 500); do [[ -s $work/display ]] && break; sleep 0.01; done
-[[ -s $work/display ]] || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+source "$(dirname "$0")/../tests/xvfb.sh"
+start_xvfb "$work" || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
 
 # One untimed start of each fills the page and font caches; then they alternate, so drift
 # on the machine falls on both alike.

@@ -15,6 +15,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "quorvel_build_info.h"
+
 namespace {
 
 enum Kind { kLabel, kEdit, kButton };
@@ -63,7 +65,7 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(font);
 
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quorvel尺寸"));
+    window.setWindowTitle(QString::fromUtf8(quorvel::build_info::kWindowTitle));
     auto* surface = new QWidget(&window);
     surface->setMinimumSize(kClientWidth, kClientHeight);
     window.setCentralWidget(surface);

@@ -41,10 +41,8 @@ double NowMs() {
 }
 
 // A window may vanish or be unviewable between an event and a request about it; that is no
-// reason to stop.
-int last_x_error = 0;
-int RecordXError(Display*, XErrorEvent* event) {
-    last_x_error = event->error_code;
+// reason to stop, and the request's result already says it failed.
+int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
@@ -67,7 +65,6 @@ long WindowPid(Display* display, Window window, Atom net_wm_pid) {
 // The number of pixels of `window` still showing `background`, or -1 if it cannot be read.
 long UnpaintedPixels(Display* display, Window window, unsigned long background) {
     XWindowAttributes attributes{};
-    last_x_error = 0;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return -1;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
@@ -113,7 +110,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "startup_probe: cannot open display\n");
         return 2;
     }
-    XSetErrorHandler(RecordXError);
+    XSetErrorHandler(IgnoreXError);
     const Window root = DefaultRootWindow(display);
     const Atom net_wm_pid = XInternAtom(display, "_NET_WM_PID", False);
 
