@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, unpacks it into a scratch root and checks what an engineer gets:
-# the control fields, the files and their metadata, lintian's verdict, and that the installed
-# program opens its window.
+# the control fields, the files and their metadata, the licence, the hardening of the program,
+# lintian's verdict, and that the installed program opens its window.
 # Usage: package_test.sh CPACK CPACK_CONFIG WORK_DIR PACKAGE VERSION APP_ID WINDOW_TITLE
 set -euo pipefail
 cpack=$1 config=$2 work=$3 package=$4 version=$5 app_id=$6 title=$7
@@ -66,7 +66,9 @@ for file in usr/bin/quorvel \
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
     "usr/share/icons/hicolor/256x256/apps/$app_id.png" \
     "usr/share/doc/$package/copyright" \
-    "usr/share/doc/$package/changelog.gz"; do
+    "usr/share/doc/$package/changelog.gz" \
+    "usr/share/man/man1/quorvel.1.gz" \
+    "usr/share/man/zh_CN/man1/quorvel.1.gz"; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 [ -x "$root/usr/bin/quorvel" ] || fail "/usr/bin/quorvel is not executable"
@@ -97,13 +99,36 @@ grep -q "<release version=\"$version\" date=\"$release_date\"" \
     "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "the changelog dates $version $release_date, the metainfo does not"
 
-if command -v lintian >/dev/null; then
-    echo "== lintian"
-    # Warnings are shown; only errors fail.
-    lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors (see above)"
-else
-    echo "== lintian is not installed; skipped"
-fi
+echo "== licence"
+copyright=$root/usr/share/doc/$package/copyright
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+copyright_license=$(sed -n 's/^License: //p' "$copyright" | sort -u)
+metainfo_license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+    "$root/usr/share/metainfo/$app_id.metainfo.xml")
+[ -n "$copyright_license" ] && [ "$copyright_license" = "$metainfo_license" ] ||
+    fail "the copyright file grants \"$copyright_license\", the metainfo \"$metainfo_license\""
+echo "$copyright_license"
+
+# Every hardening feature dpkg-buildflags turns on must show in the program. Debian 12's dpkg
+# has no control-flow protection among them (its "branch" feature came later), so that one is
+# only asked for where dpkg provides it.
+echo "== hardening"
+command -v hardening-check >/dev/null || fail "needs hardening-check (Debian devscripts)"
+features=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening)
+enabled() {
+    awk -v feature="$1" '$1 == "Feature:" { name = $2 } $1 == "Enabled:" && name == feature { print $2 }' \
+        <<<"$features" | grep -qx yes
+}
+unchecked=()
+enabled branch || unchecked+=(--nocfprotection)
+hardening-check "${unchecked[@]}" "$root/usr/bin/quorvel" ||
+    fail "the program lacks hardening; a build directory configured before the flags came from dpkg-buildflags needs cmake --fresh"
+
+echo "== lintian"
+command -v lintian >/dev/null || fail "needs lintian (Debian lintian)"
+# Warnings fail as errors do; informational tags are shown only.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian reports warnings or errors (see above)"
 
 echo "== the installed program under Xvfb"
 source "$(dirname "$0")/../xvfb.sh"
