@@ -28,5 +28,6 @@ ensure_packages() {
         fail "could not install ${missing[*]}"
 }
 
-# What building the program needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libfontconfig-dev fonts-noto-cjk qt6-translations-l10n)
+# What building the program needs; dpkg-dev's dpkg-buildflags gives the hardening flags.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev libfontconfig-dev fonts-noto-cjk
+    qt6-translations-l10n)

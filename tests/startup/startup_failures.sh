@@ -14,6 +14,8 @@ check() {  # check DESCRIPTION COMMAND...
     if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
 }
 
+lacks() { ! grep -qF "$1" <<<"$2"; }  # lacks TEXT OUTPUT
+
 # A display number nothing serves: no socket and no lock file for it.
 dead=900
 while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
@@ -38,8 +40,7 @@ for row in "${cases[@]}"; do
         check "$name: passes on the plugin's own message" grep -qF "$expected" <<<"$output"
         check "$name: passes on Qt's fatal message" \
             grep -qF "no Qt platform plugin could be initialized" <<<"$output"
-        check "$name: does not blame the display" \
-            bash -c '! grep -qF "需要图形显示环境" <<<"$1"' _ "$output"
+        check "$name: does not blame the display" lacks "需要图形显示环境" "$output"
     fi
     [ "$failures" -eq "$before" ] || printf '%s\n' "--- $name: output was:" "$output"
 done
