@@ -12,7 +12,7 @@ set(CPACK_PACKAGE_CONTACT "${QUORVEL_MAKER} <${QUORVEL_CONTACT}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wing wall dimension calculator for civil engineers")
 # Lines as they stand in the control file, where lintian wants them under 80 columns.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "Quorvel works out the plan dimensions of a wing wall that leaves the end of"
+    "${PROJECT_NAME} works out the plan dimensions of a wing wall that leaves the end of"
     "a structure at a spread angle. From the spread angle, the wall top width,"
     "the footing offset width, the foundation thickness, the wing wall height"
     "and the tail-end height it computes the end length, the root length and"
