@@ -17,6 +17,8 @@
 #include "about_window.h"
 #include "control_table.h"
 #include "error_report.h"
+#include "menu_bar_keys.h"
+#include "number_field.h"
 #include "quorvel_build_info.h"
 #include "twips.h"
 
@@ -37,20 +39,20 @@ class WindowFields final : public CalculationFields {
     void SetOutputText(OutputField field, const std::string& text) override {
         const auto index = static_cast<std::size_t>(field);
         QLineEdit* output = outputs_[index];
-        const QString shown = QString::fromStdString(text);
-        output->setText(shown);
-        // A 550-twip field shows a few digits only: show the first ones, and all of them on hover.
-        output->setCursorPosition(0);
-        output->setToolTip(shown);
+        texts_[index] = QString::fromStdString(text);
+        output->setText(texts_[index]);
+        output->setCursorPosition(0);  // the first digits, should the field take the focus
         written_[index] = true;
     }
 
     const std::array<bool, kOutputFieldCount>& written() const { return written_; }
+    const std::array<QString, kOutputFieldCount>& texts() const { return texts_; }
 
   private:
     std::array<QLineEdit*, kInputFieldCount> inputs_;
     std::array<QLineEdit*, kOutputFieldCount> outputs_;
     std::array<bool, kOutputFieldCount> written_{};
+    std::array<QString, kOutputFieldCount> texts_;
 };
 
 void ShowWarning(QWidget* parent, const QString& text) {
@@ -81,16 +83,29 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     QAction* about = menuBar()->addAction(QStringLiteral("关于"));
     about->setObjectName(QStringLiteral("关于"));
     connect(about, &QAction::triggered, this, &Quorvel::关于_Click);
+    new MenuBarKeys(this, menuBar(), about);
 
-    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &Quorvel::Command1_Click);
-    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &Quorvel::Command2_Click);
+    auto* calculate = findChild<QPushButton*>(QStringLiteral("Command1"));
+    auto* end = findChild<QPushButton*>(QStringLiteral("Command2"));
+    connect(calculate, &QPushButton::clicked, this, &Quorvel::Command1_Click);
+    connect(end, &QPushButton::clicked, this, &Quorvel::Command2_Click);
+    // Return and Enter press 计算 from anywhere in the window, as a dialog's default button;
+    // on a focused 结束 they press 结束.
+    calculate->setDefault(true);
+    end->setAutoDefault(true);
 
-    for (QLineEdit* field : surface->findChildren<QLineEdit*>()) {
+    for (NumberField* field : surface->findChildren<NumberField*>()) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QLineEdit::customContextMenuRequested, this,
                 [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
+        connect(field, &QLineEdit::returnPressed, calculate, &QPushButton::click);
+        connect(field, &NumberField::refused, this, [this](qsizetype length) {
+            ShowWarning(
+                this, QStringLiteral("文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 "
+                                     "个字符。框中的文本没有改动。")
+                          .arg(QString::fromStdString(NumberToText(NumberField::kCapacity)),
+                               QString::fromStdString(NumberToText(static_cast<double>(length)))));
+        });
     }
 
     // The menu bar stands above the client area.
@@ -126,9 +141,14 @@ void Quorvel::Form_Load() {
 
 void Quorvel::Command1_Click() {
     WindowFields fields(inputs_, outputs_);
+    Calculation run;
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) run.inputs[i] = inputs_[i]->text();
+    last_run_.reset();
     // Nothing may leave a handler: Qt's event loop does not survive an exception.
     try {
         RunCalculation(fields);
+        run.results = fields.texts();
+        last_run_ = std::move(run);
     } catch (const CalculationError& error) {
         ReportFailure(error, fields.written());
     } catch (const std::exception& error) {
@@ -142,13 +162,15 @@ void Quorvel::ReportFailure(const CalculationError& error,
     // inputs as if it belonged to them.
     for (std::size_t i = 0; i < kOutputFieldCount; ++i) {
         if (written[i]) continue;
-        QLineEdit* output = Output(static_cast<OutputField>(i));
-        output->setText(kPlaceholder);
-        output->setToolTip({});
+        Output(static_cast<OutputField>(i))->setText(kPlaceholder);
     }
 
     QLineEdit* culprit = error.input() ? Input(*error.input()) : nullptr;
-    ShowWarning(this, DescribeError(error, culprit ? culprit->text() : QString()));
+    const QLineEdit* named = culprit != nullptr ? culprit
+                             : error.result()   ? Output(*error.result())
+                                                : nullptr;
+    ShowWarning(this, DescribeError(error, named != nullptr ? named->accessibleName() : QString(),
+                                    culprit != nullptr ? culprit->text() : QString()));
 
     if (culprit != nullptr) {
         activateWindow();
@@ -171,11 +193,15 @@ void Quorvel::关于_Click() {
 }
 
 QString Quorvel::InputsAndResultsTable() const {
+    if (!last_run_) return {};
     QString table;
     for (const ControlRow& row : MainWindowControls()) {
-        if (row.kind != ControlKind::TextBox) continue;
-        table +=
-            CaptionOf(row.name) + QLatin1Char('\t') + Field(row.name)->text() + QLatin1Char('\n');
+        const QString* value = row.input ? &last_run_->inputs[static_cast<std::size_t>(*row.input)]
+                               : row.output
+                                   ? &last_run_->results[static_cast<std::size_t>(*row.output)]
+                                   : nullptr;
+        if (value == nullptr) continue;
+        table += Field(row.name)->accessibleName() + QLatin1Char('\t') + *value + QLatin1Char('\n');
     }
     return table;
 }
@@ -186,6 +212,7 @@ void Quorvel::ShowFieldMenu(QLineEdit* field, const QPoint& position) {
     menu->addSeparator();
     QAction* copy = menu->addAction(QStringLiteral("复制输入和结果"));
     copy->setObjectName(QStringLiteral("copyInputsAndResults"));
+    copy->setEnabled(last_run_.has_value());  // nothing to copy before a run succeeds
     connect(copy, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(InputsAndResultsTable()); });
     menu->exec(field->mapToGlobal(position));

@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "calculation.h"
+#include "control_table.h"
 
 class QLineEdit;
 
@@ -24,9 +26,11 @@ class Quorvel : public QMainWindow {
     ~Quorvel() override;
 
     /// The text a read-out shows until a calculation writes it.
-    static inline const QString kPlaceholder = QStringLiteral("******");
+    static inline const QString kPlaceholder = QString::fromUtf8(kPlaceholderText);
 
-    /// The six inputs and seven read-outs as a two-column, tab-separated table, in reading order.
+    /// The last successful calculation as a two-column, tab-separated table in reading order:
+    /// each input as it was when 计算 was pressed and each result that run wrote. Empty when
+    /// the last run failed or none has run.
     QString InputsAndResultsTable() const;
 
   private:
@@ -43,9 +47,16 @@ class Quorvel : public QMainWindow {
     QLineEdit* Input(InputField field) const;
     QLineEdit* Output(OutputField field) const;
 
+    // The inputs a successful run read and the results it wrote.
+    struct Calculation {
+        std::array<QString, kInputFieldCount> inputs;
+        std::array<QString, kOutputFieldCount> results;
+    };
+
     std::array<QLineEdit*, kInputFieldCount> inputs_{};
     std::array<QLineEdit*, kOutputFieldCount> outputs_{};
     QPointer<Form1> about_;
+    std::optional<Calculation> last_run_;
 };
 
 }  // namespace quorvel
