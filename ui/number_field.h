@@ -27,6 +27,9 @@ class NumberField : public QLineEdit {
     /// The width the text is drawn in, in the field's font's units.
     int textAreaWidth() const;
 
+    /// Selects the whole text with the cursor and the view at its start.
+    void selectAllFromStart();
+
   signals:
     /// An edit was refused because the text would have been `length` characters long.
     void refused(qsizetype length);
@@ -46,7 +49,6 @@ class NumberField : public QLineEdit {
     QRect textArea() const;
     bool textFits(const QString& text) const;
     void updateToolTip();
-    void selectAllFromStart();
     void refuseLater(qsizetype length);
 
     Role role_;

@@ -28,8 +28,8 @@ namespace {
 // The window as the calculation sees it; remembers which read-outs a run has written.
 class WindowFields final : public CalculationFields {
   public:
-    WindowFields(std::array<QLineEdit*, kInputFieldCount> inputs,
-                 std::array<QLineEdit*, kOutputFieldCount> outputs)
+    WindowFields(std::array<NumberField*, kInputFieldCount> inputs,
+                 std::array<NumberField*, kOutputFieldCount> outputs)
         : inputs_(inputs), outputs_(outputs) {}
 
     std::string InputText(InputField field) const override {
@@ -38,7 +38,7 @@ class WindowFields final : public CalculationFields {
 
     void SetOutputText(OutputField field, const std::string& text) override {
         const auto index = static_cast<std::size_t>(field);
-        QLineEdit* output = outputs_[index];
+        NumberField* output = outputs_[index];
         texts_[index] = QString::fromStdString(text);
         output->setText(texts_[index]);
         output->setCursorPosition(0);  // the first digits, should the field take the focus
@@ -49,8 +49,8 @@ class WindowFields final : public CalculationFields {
     const std::array<QString, kOutputFieldCount>& texts() const { return texts_; }
 
   private:
-    std::array<QLineEdit*, kInputFieldCount> inputs_;
-    std::array<QLineEdit*, kOutputFieldCount> outputs_;
+    std::array<NumberField*, kInputFieldCount> inputs_;
+    std::array<NumberField*, kOutputFieldCount> outputs_;
     std::array<bool, kOutputFieldCount> written_{};
     std::array<QString, kOutputFieldCount> texts_;
 };
@@ -119,15 +119,15 @@ Quorvel::~Quorvel() {
     delete about_;
 }
 
-QLineEdit* Quorvel::Field(const char* name) const {
-    return centralWidget()->findChild<QLineEdit*>(QString::fromUtf8(name));
+NumberField* Quorvel::Field(const char* name) const {
+    return centralWidget()->findChild<NumberField*>(QString::fromUtf8(name));
 }
 
-QLineEdit* Quorvel::Input(InputField field) const {
+NumberField* Quorvel::Input(InputField field) const {
     return inputs_[static_cast<std::size_t>(field)];
 }
 
-QLineEdit* Quorvel::Output(OutputField field) const {
+NumberField* Quorvel::Output(OutputField field) const {
     return outputs_[static_cast<std::size_t>(field)];
 }
 
@@ -165,7 +165,7 @@ void Quorvel::ReportFailure(const CalculationError& error,
         Output(static_cast<OutputField>(i))->setText(kPlaceholder);
     }
 
-    QLineEdit* culprit = error.input() ? Input(*error.input()) : nullptr;
+    NumberField* culprit = error.input() ? Input(*error.input()) : nullptr;
     const QLineEdit* named = culprit != nullptr ? culprit
                              : error.result()   ? Output(*error.result())
                                                 : nullptr;
@@ -175,7 +175,7 @@ void Quorvel::ReportFailure(const CalculationError& error,
     if (culprit != nullptr) {
         activateWindow();
         culprit->setFocus(Qt::OtherFocusReason);
-        culprit->selectAll();
+        culprit->selectAllFromStart();
     }
 }
 

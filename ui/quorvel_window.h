@@ -16,6 +16,7 @@ class QLineEdit;
 namespace quorvel {
 
 class Form1;
+class NumberField;
 
 /// The main window: six inputs, seven read-outs, 计算, 结束 and the 关于 menu item.
 class Quorvel : public QMainWindow {
@@ -43,9 +44,9 @@ class Quorvel : public QMainWindow {
     void ReportFailure(const CalculationError& error,
                        const std::array<bool, kOutputFieldCount>& written);
 
-    QLineEdit* Field(const char* name) const;
-    QLineEdit* Input(InputField field) const;
-    QLineEdit* Output(OutputField field) const;
+    NumberField* Field(const char* name) const;
+    NumberField* Input(InputField field) const;
+    NumberField* Output(OutputField field) const;
 
     // The inputs a successful run read and the results it wrote.
     struct Calculation {
@@ -53,8 +54,8 @@ class Quorvel : public QMainWindow {
         std::array<QString, kOutputFieldCount> results;
     };
 
-    std::array<QLineEdit*, kInputFieldCount> inputs_{};
-    std::array<QLineEdit*, kOutputFieldCount> outputs_{};
+    std::array<NumberField*, kInputFieldCount> inputs_{};
+    std::array<NumberField*, kOutputFieldCount> outputs_{};
     QPointer<Form1> about_;
     std::optional<Calculation> last_run_;
 };

@@ -85,6 +85,20 @@ if [ -n "$about" ]; then
     check "确定 closed the About window" test -z "$(xdotool search --onlyvisible --name '^关于$')"
 fi
 
+# The keyboard way in: F10 highlights 关于 in the menu bar, Return opens it, Escape closes it.
+click 150 150  # on no control, to give the main window the keys
+xdotool key F10
+sleep 0.3
+import -window "$main" "$shots/main-menu-keys.png"
+xdotool key Return
+about=$(wait_for_window "$app" "关于")
+check "F10 then Return opened the About window" test -n "$about"
+if [ -n "$about" ]; then
+    xdotool key Escape
+    sleep 0.5
+    check "Escape closed the About window" test -z "$(xdotool search --onlyvisible --name '^关于$')"
+fi
+
 check "the program is still running" kill -0 "$app"
 click 124 208  # 结束
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
