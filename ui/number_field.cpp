@@ -77,7 +77,9 @@ bool NumberField::textFits(const QString& text) const {
 void NumberField::updateToolTip() {
     const QString whole = text();
     QString tip;
-    if (!textFits(whole))
+    // The placeholder is always drawn whole, so it hides nothing a tip would have to show.
+    const bool placeholder = role_ == Role::ReadOut && whole == QLatin1String(kPlaceholderText);
+    if (!placeholder && !textFits(whole))
         tip = whole.size() <= kToolTipLength ? whole
                                              : whole.left(kToolTipLength) + QStringLiteral("…");
     // A screen reader reads the tool tip as the description, so both follow every edit.

@@ -128,6 +128,7 @@ void ReadOutTest::drawsThePlaceholderWhole() {
     for (const char* name : kReadOuts) {
         NumberField* field = Field(*window_, name);
         QCOMPARE(Drawn(field), Quorvel::kPlaceholder);
+        QCOMPARE(field->toolTip(), QString());  // drawn whole, it hides nothing
     }
 }
 
