@@ -121,7 +121,9 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
             if (active_) leave();
             break;
         case QEvent::WindowDeactivate:
-            if (active_ && watched == window_) leave();
+            if (watched != window_) break;
+            alt_alone_ = false;  // Alt+Tab to another window is no way into the bar
+            if (active_) leave();
             break;
         default:
             break;

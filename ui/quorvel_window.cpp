@@ -62,6 +62,15 @@ void ShowWarning(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+// Says why an edit did not happen; a refused paste must never look like a lost one.
+QString RefusalText(qsizetype length) {
+    const auto count = [](double n) { return QString::fromStdString(NumberToText(n)); };
+    return QStringLiteral(
+               "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。"
+               "框中的文本没有改动。")
+        .arg(count(NumberField::kCapacity), count(static_cast<double>(length)));
+}
+
 }  // namespace
 
 Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
@@ -99,13 +108,8 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
         connect(field, &QLineEdit::customContextMenuRequested, this,
                 [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
         connect(field, &QLineEdit::returnPressed, calculate, &QPushButton::click);
-        connect(field, &NumberField::refused, this, [this](qsizetype length) {
-            ShowWarning(
-                this, QStringLiteral("文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 "
-                                     "个字符。框中的文本没有改动。")
-                          .arg(QString::fromStdString(NumberToText(NumberField::kCapacity)),
-                               QString::fromStdString(NumberToText(static_cast<double>(length)))));
-        });
+        connect(field, &NumberField::refused, this,
+                [this](qsizetype length) { ShowWarning(this, RefusalText(length)); });
     }
 
     // The menu bar stands above the client area.
