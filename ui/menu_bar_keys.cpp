@@ -13,7 +13,7 @@
 namespace quorvel {
 namespace {
 
-// Draws the bar's item as chosen while the bar has the keys; styles such as Fusion highlight
+// Draws the bar's item as chosen while the bar has the keys: styles such as Fusion highlight
 // it only while a drop-down is open, and this item has none.
 class MenuBarStyle final : public QProxyStyle {
   public:
@@ -33,6 +33,13 @@ class MenuBarStyle final : public QProxyStyle {
             }
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    // Styles that move to the bar on Alt themselves (the Windows ones) would do it a second time.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
     }
 
   private:

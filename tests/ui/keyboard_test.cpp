@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "about_window.h"
 #include "quorvel_window.h"
@@ -25,15 +26,17 @@ bool ShowsStartUpResults(const QWidget& window) {
     return true;
 }
 
-// How many pixels of the menu bar's item are in the highlight colour.
-int HighlightedPixels(QMenuBar* bar) {
-    const QRect item = bar->actionGeometry(bar->actions().first());
-    const QImage image = bar->grab(item).toImage();
-    const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+// The menu bar's item as drawn now.
+QImage DrawnItem(QMenuBar* bar) {
+    return bar->grab(bar->actionGeometry(bar->actions().first())).toImage();
+}
+
+// How many pixels differ between two drawings of the item: a highlight changes many.
+int ChangedPixels(const QImage& before, const QImage& after) {
     int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF)) ++count;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+        for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) ++count;
     return count;
 }
 
@@ -96,7 +99,7 @@ void KeyboardTest::movesToTheMenuBarAndOpensAbout() {
     QMenuBar* bar = window_->menuBar();
     QLineEdit* angle = LineEdit(*window_, "Text1");
     QTRY_COMPARE(QApplication::focusWidget(), angle);
-    const int before = HighlightedPixels(bar);
+    const QImage before = DrawnItem(bar);
     if (alt) {
         QTest::keyPress(angle, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(angle, Qt::Key_Alt);
@@ -104,12 +107,13 @@ void KeyboardTest::movesToTheMenuBarAndOpensAbout() {
         QTest::keyClick(angle, Qt::Key_F10);
     }
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar));
-    QVERIFY2(HighlightedPixels(bar) > before + 20, "关于 is not highlighted");
+    const int item_pixels = before.width() * before.height();
+    QVERIFY2(ChangedPixels(before, DrawnItem(bar)) > item_pixels / 4, "关于 is not highlighted");
     QCOMPARE(angle->text(), QStringLiteral("15"));  // the keys went to the bar
 
     QTest::keyClick(bar, Qt::Key_Return);
     QCOMPARE(VisibleAboutWindows().size(), 1);
-    QCOMPARE(HighlightedPixels(bar), before);
+    QCOMPARE(ChangedPixels(before, DrawnItem(bar)), 0);
     QVERIFY(!ShowsStartUpResults(*window_));  // Return opened 关于 and did not press 计算
 }
 
@@ -117,12 +121,12 @@ void KeyboardTest::leavesTheMenuBarOnEscape() {
     QMenuBar* bar = window_->menuBar();
     QLineEdit* angle = LineEdit(*window_, "Text1");
     QTRY_COMPARE(QApplication::focusWidget(), angle);
-    const int before = HighlightedPixels(bar);
+    const QImage before = DrawnItem(bar);
     QTest::keyClick(angle, Qt::Key_F10);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar));
     QTest::keyClick(bar, Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), angle);
-    QCOMPARE(HighlightedPixels(bar), before);
+    QCOMPARE(ChangedPixels(before, DrawnItem(bar)), 0);
     QVERIFY(VisibleAboutWindows().isEmpty());
     // Alt alone, twice, goes there and back as well.
     QTest::keyPress(angle, Qt::Key_Alt, Qt::AltModifier);
