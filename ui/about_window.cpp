@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <array>
 
@@ -29,7 +30,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("关于"));
     setAttribute(Qt::WA_DeleteOnClose);
-    BuildControls(this, kAboutControls);
+    BuildControls(this, AboutWindowControls());
     setGeometry(TwipsToPixels(2100, 2388, 3744, 1848));  // the client area at its stored origin
 
     auto* ok = findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -40,6 +41,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void Form1::Command1_Click() {
     close();
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the window, as 确定 does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace quorvel

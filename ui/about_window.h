@@ -9,7 +9,7 @@
 
 namespace quorvel {
 
-/// The About window's controls, as the window creates them.
+/// The About window's controls, as the window creates them from this table.
 std::span<const ControlRow> AboutWindowControls();
 
 /// The About window: who made the program and how to reach them. Deletes itself when closed.
@@ -18,6 +18,9 @@ class Form1 : public QWidget {
 
   public:
     explicit Form1(QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void Command1_Click();

@@ -3,11 +3,27 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <QStringList>
 
 namespace quorvel {
 
-/// The 9-point CJK sans-serif face the windows are drawn in: Noto Sans CJK SC where it is
-/// installed, otherwise the system's default face for Simplified Chinese.
+/// Every text the windows draw themselves: captions, buttons, titles, the menu item, the
+/// placeholder and the characters of a number.
+QString ProgramTexts();
+
+/// Whether the installed face `family`, alone, has a glyph for every character of `texts`.
+bool CoversTexts(const QString& family, const QString& texts);
+
+/// The family of the face built into the program, registered on first use.
+QString BundledFamily();
+
+/// At 9 points, the first of `candidates` that covers ProgramTexts(), else the bundled face.
+QFont ChooseApplicationFont(const QStringList& candidates);
+
+/// The 9-point face the windows are drawn in: the system's own choice for Simplified Chinese
+/// (fontconfig's on Linux; Microsoft YaHei UI, then SimSun on Windows) where it covers the
+/// program's texts, otherwise the bundled face.
 QFont ApplicationFont();
 
 /// Makes ApplicationFont() the font of the whole application.

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include <QString>
+#include <optional>
 #include <span>
 
 #include "calculation.h"
@@ -11,7 +11,10 @@ class QWidget;
 
 namespace quorvel {
 
-enum class ControlKind { Label, TextBox, Button };
+/// The text a read-out shows until a calculation writes it.
+inline constexpr char kPlaceholderText[] = "******";
+
+enum class ControlKind { Label, Input, ReadOut, Button };
 
 /// One control of a form: its name (also its Qt object name), kind, initial text and place.
 struct ControlRow {
@@ -20,7 +23,9 @@ struct ControlRow {
     const char* text;
     int left, top, width, height;  // twips
     int tab_index;
-    const char* captions = nullptr;  // for a caption label, the field it names
+    const char* captions = nullptr;       // for a caption label, the field it names
+    std::optional<InputField> input{};    // for an input, the field the calculation reads
+    std::optional<OutputField> output{};  // for a read-out, the field the calculation writes
 };
 
 /// The main window's controls, listed by row as they read on screen.
@@ -30,11 +35,8 @@ std::span<const ControlRow> MainWindowControls();
 const char* ControlName(InputField field);
 const char* ControlName(OutputField field);
 
-/// The caption a field carries on screen ("张  角", "端部长度", ...).
-QString CaptionOf(const char* field_name);
-
 /// Creates the controls of `rows` on `surface`, places them, ties each caption to its field
-/// and chains the focusable ones in ascending tab index.
+/// (whose accessible name it becomes) and chains the focusable ones in ascending tab index.
 void BuildControls(QWidget* surface, std::span<const ControlRow> rows);
 
 }  // namespace quorvel

@@ -2,8 +2,6 @@
 
 #include "error_report.h"
 
-#include "control_table.h"
-
 namespace quorvel {
 namespace {
 
@@ -23,9 +21,10 @@ QString Quoted(const QString& caption) {
     return QStringLiteral("“%1”").arg(caption);
 }
 
-QString Detail(const CalculationError& error, const QString& input_text) {
-    if (const auto input = error.input()) {
-        const QString caption = Quoted(CaptionOf(ControlName(*input)));
+QString Detail(const CalculationError& error, const QString& field_caption,
+               const QString& input_text) {
+    const QString caption = Quoted(field_caption);
+    if (error.input()) {
         if (error.kind() == ErrorKind::TypeMismatch)
             return input_text.trimmed().isEmpty()
                        ? QStringLiteral("%1为空，请输入一个数，例如 15 或 0.4。").arg(caption)
@@ -33,8 +32,7 @@ QString Detail(const CalculationError& error, const QString& input_text) {
                              .arg(caption);
         return QStringLiteral("%1的数值太大，超出了可计算的范围。").arg(caption);
     }
-    if (const auto result = error.result()) {
-        const QString caption = Quoted(CaptionOf(ControlName(*result)));
+    if (error.result()) {
         if (error.kind() == ErrorKind::DivisionByZero)
             return QStringLiteral("计算%1时除数为零，请检查输入。").arg(caption);
         return QStringLiteral("%1的计算结果超出了数值范围，请检查输入。").arg(caption);
@@ -44,8 +42,9 @@ QString Detail(const CalculationError& error, const QString& input_text) {
 
 }  // namespace
 
-QString DescribeError(const CalculationError& error, const QString& input_text) {
-    return QStringLiteral("%1：%2").arg(KindName(error.kind()), Detail(error, input_text));
+QString DescribeError(const CalculationError& error, const QString& caption,
+                      const QString& input_text) {
+    return QStringLiteral("%1：%2").arg(KindName(error.kind()), Detail(error, caption, input_text));
 }
 
 }  // namespace quorvel

@@ -17,6 +17,8 @@
 #include "about_window.h"
 #include "control_table.h"
 #include "error_report.h"
+#include "menu_bar_keys.h"
+#include "number_field.h"
 #include "quorvel_build_info.h"
 #include "twips.h"
 
@@ -26,8 +28,8 @@ namespace {
 // The window as the calculation sees it; remembers which read-outs a run has written.
 class WindowFields final : public CalculationFields {
   public:
-    WindowFields(std::array<QLineEdit*, kInputFieldCount> inputs,
-                 std::array<QLineEdit*, kOutputFieldCount> outputs)
+    WindowFields(std::array<NumberField*, kInputFieldCount> inputs,
+                 std::array<NumberField*, kOutputFieldCount> outputs)
         : inputs_(inputs), outputs_(outputs) {}
 
     std::string InputText(InputField field) const override {
@@ -36,21 +38,21 @@ class WindowFields final : public CalculationFields {
 
     void SetOutputText(OutputField field, const std::string& text) override {
         const auto index = static_cast<std::size_t>(field);
-        QLineEdit* output = outputs_[index];
-        const QString shown = QString::fromStdString(text);
-        output->setText(shown);
-        // A 550-twip field shows a few digits only: show the first ones, and all of them on hover.
-        output->setCursorPosition(0);
-        output->setToolTip(shown);
+        NumberField* output = outputs_[index];
+        texts_[index] = QString::fromStdString(text);
+        output->setText(texts_[index]);
+        output->setCursorPosition(0);  // the first digits, should the field take the focus
         written_[index] = true;
     }
 
     const std::array<bool, kOutputFieldCount>& written() const { return written_; }
+    const std::array<QString, kOutputFieldCount>& texts() const { return texts_; }
 
   private:
-    std::array<QLineEdit*, kInputFieldCount> inputs_;
-    std::array<QLineEdit*, kOutputFieldCount> outputs_;
+    std::array<NumberField*, kInputFieldCount> inputs_;
+    std::array<NumberField*, kOutputFieldCount> outputs_;
     std::array<bool, kOutputFieldCount> written_{};
+    std::array<QString, kOutputFieldCount> texts_;
 };
 
 void ShowWarning(QWidget* parent, const QString& text) {
@@ -58,6 +60,15 @@ void ShowWarning(QWidget* parent, const QString& text) {
                     QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
+}
+
+// Says why an edit did not happen; a refused paste must never look like a lost one.
+QString RefusalText(qsizetype length) {
+    const auto count = [](double n) { return QString::fromStdString(NumberToText(n)); };
+    return QStringLiteral(
+               "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。"
+               "框中的文本没有改动。")
+        .arg(count(NumberField::kCapacity), count(static_cast<double>(length)));
 }
 
 }  // namespace
@@ -81,16 +92,24 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     QAction* about = menuBar()->addAction(QStringLiteral("关于"));
     about->setObjectName(QStringLiteral("关于"));
     connect(about, &QAction::triggered, this, &Quorvel::关于_Click);
+    new MenuBarKeys(this, menuBar(), about);
 
-    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &Quorvel::Command1_Click);
-    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &Quorvel::Command2_Click);
+    auto* calculate = findChild<QPushButton*>(QStringLiteral("Command1"));
+    auto* end = findChild<QPushButton*>(QStringLiteral("Command2"));
+    connect(calculate, &QPushButton::clicked, this, &Quorvel::Command1_Click);
+    connect(end, &QPushButton::clicked, this, &Quorvel::Command2_Click);
+    // Return and Enter press 计算 from anywhere in the window, as a dialog's default button;
+    // on a focused 结束 they press 结束.
+    calculate->setDefault(true);
+    end->setAutoDefault(true);
 
-    for (QLineEdit* field : surface->findChildren<QLineEdit*>()) {
+    for (NumberField* field : surface->findChildren<NumberField*>()) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QLineEdit::customContextMenuRequested, this,
                 [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
+        connect(field, &QLineEdit::returnPressed, calculate, &QPushButton::click);
+        connect(field, &NumberField::refused, this,
+                [this](qsizetype length) { ShowWarning(this, RefusalText(length)); });
     }
 
     // The menu bar stands above the client area.
@@ -104,15 +123,15 @@ Quorvel::~Quorvel() {
     delete about_;
 }
 
-QLineEdit* Quorvel::Field(const char* name) const {
-    return centralWidget()->findChild<QLineEdit*>(QString::fromUtf8(name));
+NumberField* Quorvel::Field(const char* name) const {
+    return centralWidget()->findChild<NumberField*>(QString::fromUtf8(name));
 }
 
-QLineEdit* Quorvel::Input(InputField field) const {
+NumberField* Quorvel::Input(InputField field) const {
     return inputs_[static_cast<std::size_t>(field)];
 }
 
-QLineEdit* Quorvel::Output(OutputField field) const {
+NumberField* Quorvel::Output(OutputField field) const {
     return outputs_[static_cast<std::size_t>(field)];
 }
 
@@ -126,9 +145,14 @@ void Quorvel::Form_Load() {
 
 void Quorvel::Command1_Click() {
     WindowFields fields(inputs_, outputs_);
+    Calculation run;
+    for (std::size_t i = 0; i < kInputFieldCount; ++i) run.inputs[i] = inputs_[i]->text();
+    last_run_.reset();
     // Nothing may leave a handler: Qt's event loop does not survive an exception.
     try {
         RunCalculation(fields);
+        run.results = fields.texts();
+        last_run_ = std::move(run);
     } catch (const CalculationError& error) {
         ReportFailure(error, fields.written());
     } catch (const std::exception& error) {
@@ -142,18 +166,20 @@ void Quorvel::ReportFailure(const CalculationError& error,
     // inputs as if it belonged to them.
     for (std::size_t i = 0; i < kOutputFieldCount; ++i) {
         if (written[i]) continue;
-        QLineEdit* output = Output(static_cast<OutputField>(i));
-        output->setText(kPlaceholder);
-        output->setToolTip({});
+        Output(static_cast<OutputField>(i))->setText(kPlaceholder);
     }
 
-    QLineEdit* culprit = error.input() ? Input(*error.input()) : nullptr;
-    ShowWarning(this, DescribeError(error, culprit ? culprit->text() : QString()));
+    NumberField* culprit = error.input() ? Input(*error.input()) : nullptr;
+    const QLineEdit* named = culprit != nullptr ? culprit
+                             : error.result()   ? Output(*error.result())
+                                                : nullptr;
+    ShowWarning(this, DescribeError(error, named != nullptr ? named->accessibleName() : QString(),
+                                    culprit != nullptr ? culprit->text() : QString()));
 
     if (culprit != nullptr) {
         activateWindow();
         culprit->setFocus(Qt::OtherFocusReason);
-        culprit->selectAll();
+        culprit->selectAllFromStart();
     }
 }
 
@@ -171,11 +197,15 @@ void Quorvel::关于_Click() {
 }
 
 QString Quorvel::InputsAndResultsTable() const {
+    if (!last_run_) return {};
     QString table;
     for (const ControlRow& row : MainWindowControls()) {
-        if (row.kind != ControlKind::TextBox) continue;
-        table +=
-            CaptionOf(row.name) + QLatin1Char('\t') + Field(row.name)->text() + QLatin1Char('\n');
+        const QString* value = row.input ? &last_run_->inputs[static_cast<std::size_t>(*row.input)]
+                               : row.output
+                                   ? &last_run_->results[static_cast<std::size_t>(*row.output)]
+                                   : nullptr;
+        if (value == nullptr) continue;
+        table += Field(row.name)->accessibleName() + QLatin1Char('\t') + *value + QLatin1Char('\n');
     }
     return table;
 }
@@ -186,6 +216,7 @@ void Quorvel::ShowFieldMenu(QLineEdit* field, const QPoint& position) {
     menu->addSeparator();
     QAction* copy = menu->addAction(QStringLiteral("复制输入和结果"));
     copy->setObjectName(QStringLiteral("copyInputsAndResults"));
+    copy->setEnabled(last_run_.has_value());  // nothing to copy before a run succeeds
     connect(copy, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(InputsAndResultsTable()); });
     menu->exec(field->mapToGlobal(position));

@@ -6,14 +6,17 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "calculation.h"
+#include "control_table.h"
 
 class QLineEdit;
 
 namespace quorvel {
 
 class Form1;
+class NumberField;
 
 /// The main window: six inputs, seven read-outs, 计算, 结束 and the 关于 menu item.
 class Quorvel : public QMainWindow {
@@ -24,9 +27,11 @@ class Quorvel : public QMainWindow {
     ~Quorvel() override;
 
     /// The text a read-out shows until a calculation writes it.
-    static inline const QString kPlaceholder = QStringLiteral("******");
+    static inline const QString kPlaceholder = QString::fromUtf8(kPlaceholderText);
 
-    /// The six inputs and seven read-outs as a two-column, tab-separated table, in reading order.
+    /// The last successful calculation as a two-column, tab-separated table in reading order:
+    /// each input as it was when 计算 was pressed and each result that run wrote. Empty when
+    /// the last run failed or none has run.
     QString InputsAndResultsTable() const;
 
   private:
@@ -39,13 +44,20 @@ class Quorvel : public QMainWindow {
     void ReportFailure(const CalculationError& error,
                        const std::array<bool, kOutputFieldCount>& written);
 
-    QLineEdit* Field(const char* name) const;
-    QLineEdit* Input(InputField field) const;
-    QLineEdit* Output(OutputField field) const;
+    NumberField* Field(const char* name) const;
+    NumberField* Input(InputField field) const;
+    NumberField* Output(OutputField field) const;
 
-    std::array<QLineEdit*, kInputFieldCount> inputs_{};
-    std::array<QLineEdit*, kOutputFieldCount> outputs_{};
+    // The inputs a successful run read and the results it wrote.
+    struct Calculation {
+        std::array<QString, kInputFieldCount> inputs;
+        std::array<QString, kOutputFieldCount> results;
+    };
+
+    std::array<NumberField*, kInputFieldCount> inputs_{};
+    std::array<NumberField*, kOutputFieldCount> outputs_{};
     QPointer<Form1> about_;
+    std::optional<Calculation> last_run_;
 };
 
 }  // namespace quorvel

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Starts the real program under Xvfb, clicks 计算, opens and closes 关于, ends with 结束, and
-# checks that it ended by itself with status 0. Also starts it with no display at all.
-# Usage: program_e2e.sh PATH-TO-quorvel SCREENSHOT-DIR
+# Starts the real program under Xvfb, clicks 计算, computes again with Return in an input and
+# reads a result back through the clipboard, opens and closes 关于, ends with 结束, and checks
+# that it ended by itself with status 0. Also starts it with no display at all.
+# Usage: program_e2e.sh PATH-TO-quorvel SCREENSHOT-DIR WINDOW-TITLE
 set -uo pipefail
 
 program=$1
 shots=$2
+title=$3
 mkdir -p "$shots"
-for tool in Xvfb xdotool import compare; do
+for tool in Xvfb xdotool import compare xclip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -33,7 +35,7 @@ start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"
 "$program" &
 app=$!
 
-main=$(wait_for_window "$app" "Quorvel尺寸")
+main=$(wait_for_window "$app" "$title")
 [ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
 echo "ok: main window mapped"
 
@@ -53,6 +55,25 @@ changed=$(compare -metric AE -crop "37x18+88+$((menu + 96))" "$shots/main-start.
     "$shots/main-calculated.png" null: 2>&1)
 check "计算 changed the end length read-out ($changed pixels)" test "${changed%% *}" -gt 0
 
+# Return in the spread angle (Text1, 248,56 25x18) computes at once; the read-outs then draw
+# each result as a cell of their width, the screenshot the documentation shows.
+click 260 65
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 90
+xdotool key Return
+xdotool mousemove --sync 1270 1010  # off the window, so that nothing is drawn hovered
+sleep 0.5
+import -window "$main" "$shots/main-alpha-90.png"
+changed=$(compare -metric AE -crop "37x18+216+$((menu + 96))" "$shots/main-calculated.png" \
+    "$shots/main-alpha-90.png" null: 2>&1)
+check "Return in an input computed again: C changed ($changed pixels)" test "${changed%% *}" -gt 0
+# The field holds the whole result whatever it draws: select C (Text10, 216,96) and copy it.
+click 234 105
+xdotool key --clearmodifiers ctrl+a ctrl+c
+sleep 0.3
+copied=$(xclip -o -selection clipboard 2>/dev/null)
+check "C holds the whole result at 90 degrees ($copied)" test "$copied" = "-1950235561.12862"
+
 xdotool mousemove --sync $((X + 14)) $((Y + menu / 2)) click 1  # the 关于 menu item
 about=$(wait_for_window "$app" "关于")
 check "关于 opened the About window" test -n "$about"
@@ -62,6 +83,20 @@ if [ -n "$about" ]; then
     xdotool mousemove --sync $((ABOUT_X + 120)) $((ABOUT_Y + 108)) click 1  # 确  定
     sleep 0.5
     check "确定 closed the About window" test -z "$(xdotool search --onlyvisible --name '^关于$')"
+fi
+
+# The keyboard way in: F10 highlights 关于 in the menu bar, Return opens it, Escape closes it.
+click 150 150  # on no control, to give the main window the keys
+xdotool key F10
+sleep 0.3
+import -window "$main" "$shots/main-menu-keys.png"
+xdotool key Return
+about=$(wait_for_window "$app" "关于")
+check "F10 then Return opened the About window" test -n "$about"
+if [ -n "$about" ]; then
+    xdotool key Escape
+    sleep 0.5
+    check "Escape closed the About window" test -z "$(xdotool search --onlyvisible --name '^关于$')"
 fi
 
 check "the program is still running" kill -0 "$app"

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "about_window.h"
+#include "quorvel_build_info.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
 
@@ -39,6 +40,7 @@ class AboutWindowTest : public QObject {
     void laysOutItsControls();
     void takesFocusOnlyOnItsButton();
     void closesOnOkAndLeavesTheFieldsAlone();
+    void closesOnEscape();
     void closesOnItsCloseBoxAndOpensAfreshNextTime();
     void leavesTheMainWindowUsable();
 
@@ -64,14 +66,21 @@ void AboutWindowTest::opensOneWindowInFront() {
 
 void AboutWindowTest::laysOutItsControls_data() {
     QTest::addColumn<QRect>("pixels");  // twips / 15, rounded
-    QTest::newRow("Label1") << QRect(72, 24, 97, 17);
-    QTest::newRow("Label2") << QRect(64, 48, 121, 17);
-    QTest::newRow("Label3") << QRect(32, 72, 193, 17);
-    QTest::newRow("Command1") << QRect(88, 96, 65, 25);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("prefix");  // fixed, whatever the maker writes after it
+    const auto row = [](const char* name, QRect pixels, const char* text, const char* prefix) {
+        QTest::newRow(name) << pixels << QString::fromUtf8(text) << QString::fromUtf8(prefix);
+    };
+    row("Label1", {72, 24, 97, 17}, build_info::kAuthorship, "");
+    row("Label2", {64, 48, 121, 17}, build_info::kDepartment, "");
+    row("Label3", {32, 72, 193, 17}, build_info::kContactLine, "e-mail: ");
+    row("Command1", {88, 96, 65, 25}, "确  定", "确  定");
 }
 
 void AboutWindowTest::laysOutItsControls() {
     QFETCH(QRect, pixels);
+    QFETCH(QString, text);
+    QFETCH(QString, prefix);
     Form1* about = openAbout();
     QVERIFY(about != nullptr);
     QCOMPARE(about->size(), QSize(250, 123));  // 3744 x 1848 twips
@@ -79,16 +88,15 @@ void AboutWindowTest::laysOutItsControls() {
     QVERIFY(control != nullptr);
     QCOMPARE(control->geometry(), pixels);
 
-    QString text;
-    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
-    if (auto* button = qobject_cast<QPushButton*>(control)) text = button->text();
-    QVERIFY(!text.isEmpty());
-    QVERIFY2(QFontMetrics(control->font()).horizontalAdvance(text) <= pixels.width(),
-             qPrintable(QStringLiteral("\"%1\" does not fit %2").arg(text, control->objectName())));
-    if (control->objectName() == QLatin1String("Label3"))
-        QVERIFY(text.startsWith(QStringLiteral("e-mail: ")));
-    if (control->objectName() == QLatin1String("Command1"))
-        QCOMPARE(text, QStringLiteral("确  定"));
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(control)) shown = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(control)) shown = button->text();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown, text);
+    QVERIFY(shown.startsWith(prefix));
+    QVERIFY2(
+        QFontMetrics(control->font()).horizontalAdvance(shown) <= pixels.width(),
+        qPrintable(QStringLiteral("\"%1\" does not fit %2").arg(shown, control->objectName())));
     about->close();
 }
 
@@ -118,6 +126,17 @@ void AboutWindowTest::closesOnOkAndLeavesTheFieldsAlone() {
     QVERIFY(fresh != nullptr);
     QVERIFY(fresh->isVisible());
     fresh->close();
+}
+
+void AboutWindowTest::closesOnEscape() {
+    const QStringList before = FieldTexts(*window_);
+    QPointer<Form1> about = openAbout();
+    QVERIFY(about != nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(about.data()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(VisibleAboutWindows().isEmpty());
+    QTRY_VERIFY(about.isNull());
+    QCOMPARE(FieldTexts(*window_), before);
 }
 
 void AboutWindowTest::closesOnItsCloseBoxAndOpensAfreshNextTime() {

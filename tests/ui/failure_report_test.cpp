@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "quorvel_build_info.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
 
@@ -23,6 +24,7 @@ class FailureReportTest : public QObject {
   private slots:
     void reportsABadInputAndKeepsWorking_data();
     void reportsABadInputAndKeepsWorking();
+    void reportsAResultBeyondTheRangeByItsCaption_data();
     void reportsAResultBeyondTheRangeByItsCaption();
 };
 
@@ -33,34 +35,18 @@ void FailureReportTest::reportsABadInputAndKeepsWorking_data() {
     QTest::addColumn<QString>("caption");  // of the field the box names
     QTest::addColumn<int>("written");      // results the failed run wrote, in writing order
 
-    QTest::newRow("spread angle empty") << "Text1"
-                                        << ""
-                                        << "类型不匹配"
-                                        << "张  角" << 0;
-    QTest::newRow("spread angle letters") << "Text1"
-                                          << "abc"
-                                          << "类型不匹配"
-                                          << "张  角" << 0;
-    QTest::newRow("spread angle too large") << "Text1"
-                                            << "1e400"
-                                            << "溢出"
-                                            << "张  角" << 0;
-    QTest::newRow("top width letters") << "Text2"
-                                       << "x"
-                                       << "类型不匹配"
-                                       << "墙顶宽" << 0;
-    QTest::newRow("offset empty") << "Text3"
-                                  << ""
-                                  << "类型不匹配"
-                                  << "襟边宽" << 1;
-    QTest::newRow("tail-end height empty") << "Text6"
-                                           << ""
-                                           << "类型不匹配"
-                                           << "尾端高" << 4;
-    QTest::newRow("wing wall height comma") << "Text5"
-                                            << "6,5"
-                                            << "类型不匹配"
-                                            << "翼墙高" << 5;
+    const auto row = [](const char* tag, const char* field, const char* text, const char* kind,
+                        const char* caption, int written) {
+        QTest::newRow(tag) << QString::fromUtf8(field) << QString::fromUtf8(text)
+                           << QString::fromUtf8(kind) << QString::fromUtf8(caption) << written;
+    };
+    row("spread angle empty", "Text1", "", "类型不匹配", "张  角", 0);
+    row("spread angle letters", "Text1", "abc", "类型不匹配", "张  角", 0);
+    row("spread angle too large", "Text1", "1e400", "溢出", "张  角", 0);
+    row("top width letters", "Text2", "x", "类型不匹配", "墙顶宽", 0);
+    row("offset empty", "Text3", "", "类型不匹配", "襟边宽", 1);
+    row("tail-end height empty", "Text6", "", "类型不匹配", "尾端高", 4);
+    row("wing wall height comma", "Text5", "6,5", "类型不匹配", "翼墙高", 5);
 }
 
 void FailureReportTest::reportsABadInputAndKeepsWorking() {
@@ -74,12 +60,7 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
     // A good run first, so that stale results would show if they were left standing.
     Click(Button(*window, "Command1"));
     QLineEdit* bad = LineEdit(*window, field.toUtf8().constData());
-    bad->setFocus();
-    bad->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(bad, Qt::Key_Delete);
-    else
-        QTest::keyClicks(bad, text);
+    TypeOver(bad, text);
     QStringList inputs_before;
     for (const char* name : kInputs) inputs_before << LineEdit(*window, name)->text();
 
@@ -88,7 +69,7 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
     Click(Button(*window, "Command1"));
 
     QVERIFY(seen.shown);
-    QCOMPARE(seen.title, QStringLiteral("Quorvel"));
+    QCOMPARE(seen.title, QString::fromUtf8(build_info::kProductName));
     QCOMPARE(seen.button, QStringLiteral("确定"));
     QVERIFY2(seen.text.startsWith(kind), qPrintable(seen.text));
     QVERIFY2(seen.text.contains(QStringLiteral("“%1”").arg(caption)), qPrintable(seen.text));
@@ -108,20 +89,45 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
     }
 }
 
+void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption_data() {
+    QTest::addColumn<QStringList>("inputs");   // Text1 to Text6
+    QTest::addColumn<QString>("caption");      // of the result the box names
+    QTest::addColumn<QStringList>("written");  // what the failed run wrote, in writing order
+
+    const QStringList at_90{"-1950235561.12862", "-975117780.564309", "835815294.134023", "0"};
+    QTest::newRow("C") << QStringList{"60", "1e308", "0.2", "0.6", "6.5", "2.5"} << "C"
+                       << QStringList{};
+    QTest::newRow("e2") << QStringList{"0", "0.4", "1.79e308", "0.6", "6.5", "2.5"} << "e2"
+                        << QStringList{"0.4", "1.79E+308"};
+    QTest::newRow("e3, negative spread angle")
+        << QStringList{"-15", "0.4", "1.5e308", "0.6", "6.5", "2.5"} << "e3"
+        << QStringList{"0.414110472167826", "1.55291427062935E+308", "1.64381755122982E+308"};
+    QTest::newRow("h/nZero") << QStringList{"90", "0.4", "0.2", "0.6", "6.5", "1e300"} << "C+h/no"
+                             << at_90;
+    QTest::newRow("H/nZero") << QStringList{"90", "0.4", "0.2", "0.6", "1e300", "2.5"} << "根部长度"
+                             << at_90 + QStringList{"-4562158187.64016", "-3726342893.50613"};
+}
+
 void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, written);
     auto window = ShowMainWindow();
-    LineEdit(*window, "Text1")->setText(QStringLiteral("60"));
-    LineEdit(*window, "Text2")->setText(QStringLiteral("1e308"));
+    for (int i = 0; i < 6; ++i) LineEdit(*window, kInputs[i])->setText(inputs[i]);
     MessageBoxSeen seen;
     AnswerNextMessageBox(seen);
     Click(Button(*window, "Command1"));
 
     QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QString::fromUtf8(build_info::kProductName));
     QVERIFY2(seen.text.startsWith(QStringLiteral("溢出")), qPrintable(seen.text));
-    QVERIFY2(seen.text.contains(QStringLiteral("“C”")), qPrintable(seen.text));
-    for (const auto& [name, result] : kStartUpResults)
-        QCOMPARE(LineEdit(*window, name)->text(), Quorvel::kPlaceholder);
-    QCOMPARE(LineEdit(*window, "Text2")->text(), QStringLiteral("1e308"));
+    QVERIFY2(seen.text.contains(QStringLiteral("“%1”").arg(caption)), qPrintable(seen.text));
+    for (int i = 0; i < 7; ++i) {
+        const auto& [name, result] = kStartUpResults[i];
+        const QString expected = i < written.size() ? written[i] : Quorvel::kPlaceholder;
+        QCOMPARE(LineEdit(*window, name)->text(), expected);
+    }
+    for (int i = 0; i < 6; ++i) QCOMPARE(LineEdit(*window, kInputs[i])->text(), inputs[i]);
 }
 
 QTEST_MAIN(FailureReportTest)

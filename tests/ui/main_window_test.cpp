@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +13,9 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
 
-#include "control_table.h"
+#include "application_font.h"
+#include "quorvel_build_info.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
 
@@ -39,6 +40,7 @@ class MainWindowTest : public QObject {
     void placesEveryControl_data();
     void placesEveryControl();
     void sizesTheClientAreaBelowTheMenuBar();
+    void captionsFitTheirControls_data();
     void captionsFitTheirControls();
     void tabsThroughTheFieldsInOrder();
     void namesEachFieldByItsCaption();
@@ -62,13 +64,13 @@ void MainWindowTest::showsTheStartUpTexts() {
     for (const auto& [name, text] : inputs) QCOMPARE(LineEdit(*window_, name)->text(), text);
     for (const char* name : kReadOuts)
         QCOMPARE(LineEdit(*window_, name)->text(), QStringLiteral("******"));
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Quorvel尺寸"));
+    QCOMPARE(window_->windowTitle(), QString::fromUtf8(build_info::kWindowTitle));
     QCOMPARE(QApplication::focusWidget(), LineEdit(*window_, "Text1"));
 }
 
 void MainWindowTest::placesEveryControl_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("text");  // as created, before the load handler runs
+    QTest::addColumn<QString>("text");  // as shown once the window is up
     QTest::addColumn<QRect>("pixels");  // twips / 15, rounded
 
     const auto row = [](const char* name, const char* kind, const char* text, QRect pixels) {
@@ -83,7 +85,7 @@ void MainWindowTest::placesEveryControl_data() {
     row("Label6", "label", "翼墙高", {24, 56, 49, 17});
     row("Text5", "edit", "6.5", {72, 56, 25, 18});
     row("Label7", "label", "尾端高", {120, 56, 41, 17});
-    row("Text6", "edit", "1.5", {160, 56, 25, 18});
+    row("Text6", "edit", "2.5", {160, 56, 25, 18});  // the load handler's, over the created 1.5
     row("Label1", "label", "张  角", {200, 56, 41, 17});
     row("Text1", "edit", "15", {248, 56, 25, 18});
     row("Label8", "label", "端部长度", {24, 96, 49, 17});
@@ -125,12 +127,7 @@ void MainWindowTest::placesEveryControl() {
         QVERIFY(edit != nullptr);
         QVERIFY(!edit->isReadOnly());
         QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        const auto rows = MainWindowControls();
-        const auto created = std::find_if(rows.begin(), rows.end(), [&](const ControlRow& r) {
-            return name == QLatin1String(r.name);
-        });
-        QVERIFY(created != rows.end());
-        QCOMPARE(QString::fromUtf8(created->text), text);
+        QCOMPARE(edit->text(), text);
     }
 }
 
@@ -141,7 +138,18 @@ void MainWindowTest::sizesTheClientAreaBelowTheMenuBar() {
     QCOMPARE(window_->centralWidget()->findChildren<QWidget*>().size(), 28);
 }
 
+void MainWindowTest::captionsFitTheirControls_data() {
+    QTest::addColumn<bool>("bundled");
+    QTest::newRow("system face") << false;
+    QTest::newRow("bundled face") << true;
+}
+
 void MainWindowTest::captionsFitTheirControls() {
+    QFETCH(bool, bundled);
+    if (bundled) {
+        window_ = ShowMainWindow(ChooseApplicationFont({}));
+        QCOMPARE(QFontInfo(window_->centralWidget()->font()).family(), BundledFamily());
+    }
     for (QLabel* label : window_->centralWidget()->findChildren<QLabel*>()) {
         const QFontMetrics metrics(label->font());
         QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->contentsRect().width(),

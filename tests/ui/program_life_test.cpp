@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +37,7 @@ class ProgramLifeTest : public QObject {
     void endsWhenTheMainWindowIsClosed();
     void keepsRunningWhileTheAboutWindowIsOpen();
     void endsAtOnceOnEndWithTheAboutWindowOpen();
+    void endsOnReturnWhenEndHasTheFocus();
 
   private:
     QPointer<Form1> openAbout() { return OpenAboutWindow(*window_); }
@@ -85,6 +87,18 @@ void ProgramLifeTest::endsAtOnceOnEndWithTheAboutWindowOpen() {
     QCOMPARE(code, 0);
     QVERIFY(!window_->isVisible());
     QVERIFY(about.isNull() || !about->isVisible());
+}
+
+void ProgramLifeTest::endsOnReturnWhenEndHasTheFocus() {
+    const int code = runLoop([this] {
+        QPushButton* end = Button(*window_, "Command2");
+        end->setFocus();
+        QTest::keyClick(end, Qt::Key_Return);  // 结束, not the window's default 计算
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(!window_->isVisible());
+    for (const auto& [name, text] : kStartUpResults)
+        QCOMPARE(LineEdit(*window_, name)->text(), Quorvel::kPlaceholder);
 }
 
 QTEST_MAIN(ProgramLifeTest)

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,7 +17,11 @@
 namespace quorvel::testing {
 
 std::unique_ptr<Quorvel> ShowMainWindow() {
-    UseApplicationFont();
+    return ShowMainWindow(ApplicationFont());
+}
+
+std::unique_ptr<Quorvel> ShowMainWindow(const QFont& font) {
+    QApplication::setFont(font);
     auto window = std::make_unique<Quorvel>();
     window->show();
     window->activateWindow();
@@ -68,6 +73,39 @@ Form1* OpenAboutWindow(Quorvel& window) {
 
 void Click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TypeOver(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
+    FieldMenuSeen seen;
+    // The menu runs its own event loop; look at it from inside.
+    QTimer::singleShot(50, field, [&seen, choose_copy] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        seen.shown = true;
+        for (QAction* action : menu->actions()) {
+            if (action->text() != QStringLiteral("复制输入和结果")) continue;
+            seen.has_copy = true;
+            seen.copy_enabled = action->isEnabled();
+            if (choose_copy && action->isEnabled()) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    return seen;
 }
 
 }  // namespace quorvel::testing

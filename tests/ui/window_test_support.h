@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -25,6 +26,8 @@ inline constexpr const char* kStartUpResults[][2] = {
 
 /// A shown, exposed main window with the application font, as the program starts it.
 std::unique_ptr<Quorvel> ShowMainWindow();
+/// The same, drawn in `font` instead.
+std::unique_ptr<Quorvel> ShowMainWindow(const QFont& font);
 
 QLineEdit* LineEdit(const QWidget& window, const char* name);
 QPushButton* Button(const QWidget& window, const char* name);
@@ -49,5 +52,19 @@ Form1* OpenAboutWindow(Quorvel& window);
 
 /// Clicks a button with the mouse, as a user does.
 void Click(QPushButton* button);
+
+/// Selects all of a field's text and types `text` over it; an empty text deletes it.
+void TypeOver(QLineEdit* field, const QString& text);
+
+/// What a field's context menu held, seen while it was open.
+struct FieldMenuSeen {
+    bool shown = false;
+    bool has_copy = false;  // 复制输入和结果
+    bool copy_enabled = false;
+};
+
+/// Opens `field`'s context menu with Shift+F10, records it and, when `choose_copy` is set and
+/// 复制输入和结果 is enabled, chooses that item with the keyboard; otherwise closes the menu.
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy);
 
 }  // namespace quorvel::testing

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTest>
+
+#include "application_font.h"
+
+using namespace quorvel;
+
+namespace {
+
+// An installed face without Chinese: what a bare fontconfig set-up may hand out.
+QString FamilyWithoutChinese() {
+    for (const QString& family : QFontDatabase::families())
+        if (!CoversTexts(family, QStringLiteral("墙")) &&
+            CoversTexts(family, QStringLiteral("0123456789")))
+            return family;
+    return {};
+}
+
+}  // namespace
+
+class ApplicationFontTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void bundlesAFaceThatCoversTheProgramsTexts();
+    void fallsBackToTheBundledFaceWhenTheSystemsLacksChinese();
+    void keepsTheSystemsFaceWhenItCoversTheTexts();
+};
+
+void ApplicationFontTest::bundlesAFaceThatCoversTheProgramsTexts() {
+    QVERIFY(QFile::exists(QStringLiteral(":/fonts/QuorvelNotoSansCJKSC-Regular.otf")));
+    const QString bundled = BundledFamily();
+    QVERIFY(!bundled.isEmpty());
+    QVERIFY(CoversTexts(bundled, ProgramTexts()));
+    QVERIFY(ProgramTexts().contains(QStringLiteral("根部长度")));
+    QVERIFY(ProgramTexts().contains(QStringLiteral("确  定")));
+    // Only the program's characters: a Chinese character it never writes is not there.
+    QVERIFY(!CoversTexts(bundled, QStringLiteral("龍")));
+}
+
+void ApplicationFontTest::fallsBackToTheBundledFaceWhenTheSystemsLacksChinese() {
+    const QString latin = FamilyWithoutChinese();
+    if (latin.isEmpty()) QSKIP("every installed face covers Chinese");
+    const QFont chosen = ChooseApplicationFont({QString(), latin, QStringLiteral("No Such Face")});
+    QCOMPARE(chosen.family(), BundledFamily());
+    QCOMPARE(QFontInfo(chosen).family(), BundledFamily());
+    QCOMPARE(chosen.pointSize(), 9);
+}
+
+void ApplicationFontTest::keepsTheSystemsFaceWhenItCoversTheTexts() {
+    const QFont system = ApplicationFont();
+    QVERIFY(CoversTexts(QFontInfo(system).family(), ProgramTexts()));
+    QCOMPARE(system.pointSize(), 9);
+    // The first covering candidate wins, in the order given.
+    const QString latin = FamilyWithoutChinese();
+    const QFont chosen = ChooseApplicationFont({latin, QFontInfo(system).family()});
+    QCOMPARE(chosen.family(), QFontInfo(system).family());
+}
+
+QTEST_MAIN(ApplicationFontTest)
+#include "application_font_test.moc"

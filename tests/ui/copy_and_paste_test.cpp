@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include "number_field.h"
+#include "quorvel_build_info.h"
+#include "quorvel_window.h"
+#include "window_test_support.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+// The copy after a run of the start-up inputs, in reading order.
+const QString kStartUpTable = QStringLiteral(
+    "墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t15\n"
+    "端部长度\t1.38891498212973\nC\t0.414110472167826\ne1\t0.207055236083913\n"
+    "根部长度\t2.43496953924223\nC+h/no\t1.03440092130467\ne2\t0.201048663234694\n"
+    "e3\t0.153465397590361\n");
+
+}  // namespace
+
+class CopyAndPasteTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        window_ = ShowMainWindow();
+        QGuiApplication::clipboard()->clear();
+    }
+    void cleanup() { window_.reset(); }
+
+    void offersNoCopyBeforeARun();
+    void copiesTheInputsARunReadWithItsResults();
+    void offersNoCopyAfterAFailedRun();
+    void refusesAPasteLongerThanAFieldHoldsWithAMessage_data();
+    void refusesAPasteLongerThanAFieldHoldsWithAMessage();
+    void takesAPasteAsLongAsAFieldHolds();
+
+  private:
+    void calculate() { Click(Button(*window_, "Command1")); }
+    std::unique_ptr<Quorvel> window_;
+};
+
+void CopyAndPasteTest::offersNoCopyBeforeARun() {
+    const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text1"), true);
+    QVERIFY(seen.shown);
+    QVERIFY(seen.has_copy);
+    QVERIFY(!seen.copy_enabled);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(window_->InputsAndResultsTable(), QString());
+}
+
+void CopyAndPasteTest::copiesTheInputsARunReadWithItsResults() {
+    calculate();
+    // Edited since: an input, and a read-out typed over by hand, which is no result.
+    TypeOver(LineEdit(*window_, "Text2"), QStringLiteral("0.5"));
+    TypeOver(LineEdit(*window_, "Text7"), QStringLiteral("99"));
+    const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text12"), true);
+    QVERIFY(seen.copy_enabled);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kStartUpTable);
+    QCOMPARE(LineEdit(*window_, "Text2")->text(), QStringLiteral("0.5"));
+
+    calculate();  // the next run pairs the new input with its own results
+    UseFieldMenu(LineEdit(*window_, "Text1"), true);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith(QStringLiteral("墙顶宽\t0.5\n")), qPrintable(copied));
+    QVERIFY2(copied.contains(QStringLiteral("C\t0.517638090209783\n")), qPrintable(copied));
+    QVERIFY2(!copied.contains(QStringLiteral("\t99\n")), qPrintable(copied));
+}
+
+void CopyAndPasteTest::offersNoCopyAfterAFailedRun() {
+    calculate();
+    TypeOver(LineEdit(*window_, "Text3"), QString());
+    MessageBoxSeen box;
+    AnswerNextMessageBox(box);
+    calculate();
+    QVERIFY(box.shown);
+    const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text10"), true);
+    QVERIFY(seen.has_copy);
+    QVERIFY(!seen.copy_enabled);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(window_->InputsAndResultsTable(), QString());
+}
+
+void CopyAndPasteTest::refusesAPasteLongerThanAFieldHoldsWithAMessage_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");
+    QTest::newRow("a million digits in an input") << "Text2" << 1'000'000;
+    QTest::newRow("one too many in a read-out") << "Text9" << NumberField::kCapacity + 1;
+}
+
+void CopyAndPasteTest::refusesAPasteLongerThanAFieldHoldsWithAMessage() {
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    QLineEdit* edit = LineEdit(*window_, field.toUtf8().constData());
+    const QString before = edit->text();
+    QGuiApplication::clipboard()->setText(QString(length, QLatin1Char('7')));
+    edit->setFocus();
+    edit->selectAll();
+    MessageBoxSeen box;
+    AnswerNextMessageBox(box);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(box.shown);
+    QCOMPARE(box.title, QString::fromUtf8(build_info::kProductName));
+    QVERIFY2(box.text.contains(QString::number(length)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("32767")), qPrintable(box.text));
+    QCOMPARE(edit->text(), before);  // neither cut nor changed
+
+    calculate();  // and the window works on
+    for (const auto& [name, text] : kStartUpResults)
+        QCOMPARE(LineEdit(*window_, name)->text(), QString::fromLatin1(text));
+}
+
+void CopyAndPasteTest::takesAPasteAsLongAsAFieldHolds() {
+    // 32767 characters of one number: Qt's own limit would have cut anything longer silently.
+    const QString number = QStringLiteral("1.") + QString(NumberField::kCapacity - 2, '0');
+    QGuiApplication::clipboard()->setText(number);
+    QLineEdit* width = LineEdit(*window_, "Text2");
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClick(width, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(width->text(), number);
+    calculate();
+    QCOMPARE(LineEdit(*window_, "Text10")->text(), QStringLiteral("1.03527618041957"));
+}
+
+QTEST_MAIN(CopyAndPasteTest)
+#include "copy_and_paste_test.moc"

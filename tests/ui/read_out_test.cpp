@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include "number_field.h"
+#include "quorvel_window.h"
+#include "window_test_support.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+// The read-outs in the order the results are listed below.
+const char* const kReadOuts[] = {"Text10", "Text11", "Text12", "Text13",
+                                 "Text14", "Text7",  "Text9"};
+
+NumberField* Field(const QWidget& window, const char* name) {
+    return window.findChild<NumberField*>(QString::fromUtf8(name));
+}
+
+// What the field's last paint drew, after a paint forced now.
+QString Drawn(NumberField* field) {
+    field->repaint();
+    return field->drawnText();
+}
+
+// Where the cursor is drawn in the field; with the view scrolled away from the start, further
+// right than in a field showing its start.
+int CursorOffset(const QLineEdit* field) {
+    return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
+// The offset of a cursor at the first character of a field showing its start.
+int StartOffset(const QWidget& window) {
+    QLineEdit* probe = LineEdit(window, "Text4");  // "0.6" fits, so it never scrolls
+    probe->setCursorPosition(0);
+    return CursorOffset(probe);
+}
+
+}  // namespace
+
+class ReadOutTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { window_ = ShowMainWindow(); }
+    void cleanup() { window_.reset(); }
+
+    void drawsEachResultAsACellAndKeepsItsText_data();
+    void drawsEachResultAsACellAndKeepsItsText();
+    void drawsThePlaceholderWhole();
+    void showsTheWholeTextFromItsStartWithTheFocus();
+    void leavesEveryReadOutAtItsStartAfterTabbingRound();
+    void showsAnInputFromItsStartWhenItLosesTheFocus();
+    void toolTipsAndDescriptionsFollowEdits();
+    void selectsTheWholeNumberOnADoubleClick_data();
+    void selectsTheWholeNumberOnADoubleClick();
+
+  private:
+    void calculate(const QStringList& inputs) {
+        const char* const names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+        for (int i = 0; i < 6; ++i) LineEdit(*window_, names[i])->setText(inputs[i]);
+        Click(Button(*window_, "Command1"));
+    }
+
+    std::unique_ptr<Quorvel> window_;
+};
+
+void ReadOutTest::drawsEachResultAsACellAndKeepsItsText_data() {
+    QTest::addColumn<QStringList>("inputs");   // Text1 to Text6
+    QTest::addColumn<QStringList>("results");  // the whole texts, C e1 e2 e3 C+h/no 端部 根部
+    QTest::addColumn<QStringList>("drawn");    // in a 550-twip read-out at 9 points
+
+    const QStringList start{"15", "0.4", "0.2", "0.6", "6.5", "2.5"};
+    QTest::newRow("start-up inputs")
+        << start << QStringList{"0.414110472167826", "0.207055236083913", "0.201048663234694",
+                                "0.153465397590361", "1.03440092130467",  "1.38891498212973",
+                                "2.43496953924223"}
+        << QStringList{"0.414", "0.207", "0.201", "0.153", "1.034", "1.389", "2.435"};
+    QTest::newRow("spread angle 90")
+        << QStringList{"90", "0.4", "0.2", "0.6", "6.5", "2.5"}
+        << QStringList{"-1950235561.12862", "-975117780.564309", "835815294.134023", "0",
+                       "-4562158187.64016", "-3726342893.50613", "-8880536876.48891"}
+        << QStringList{"-2E9", "-1E9", "8.4E8", "0", "-5E9", "-4E9", "-9E9"};
+    QTest::newRow("spread angle -89.5")
+        << QStringList{"-89.5", "0.4", "0.2", "0.6", "6.5", "2.5"}
+        << QStringList{"45.8372064633574", "22.9186032316787", "27.5021435269887",
+                       "55.0035598283191", "131.781314084529", "209.703477144527",
+                       "319.712633037071"}
+        << QStringList{"45.84", "22.92", "27.5", "55", "131.8", "209.7", "319.7"};
+    QTest::newRow("spread angle -90")
+        << QStringList{"-90", "0.4", "0.2", "0.6", "6.5", "2.5"}
+        << QStringList{"-1950235561.12862", "-975117780.564309", "1170141074.85004", "0",
+                       "-5606927238.24477", "-6582045018.80908", "-11262610627.3449"}
+        << QStringList{"-2E9", "-1E9", "1.2E9", "0", "-6E9", "-7E9", "-1E10"};
+    QTest::newRow("top width 0.00001")
+        << QStringList{"15", "0.00001", "0.2", "0.6", "6.5", "2.5"}
+        << QStringList{"1.03527618041957E-05", "0.207055236083913", "0.201048663234694",
+                       "0.153465397590361",    "0.62030080189865",  "0.974814862723705",
+                       "2.02086941983621"}
+        << QStringList{"1E-5", "0.207", "0.201", "0.153", "0.62", "0.975", "2.021"};
+}
+
+void ReadOutTest::drawsEachResultAsACellAndKeepsItsText() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, results);
+    QFETCH(QStringList, drawn);
+    calculate(inputs);
+    for (int i = 0; i < 7; ++i) {
+        NumberField* field = Field(*window_, kReadOuts[i]);
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(Drawn(field), drawn[i]);
+        // What is held, copied, read out and shown on hover stays the whole text.
+        QCOMPARE(field->text(), results[i]);
+        const bool fits = drawn[i] == results[i];
+        QCOMPARE(field->toolTip(), fits ? QString() : results[i]);
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(access->text(QAccessible::Value), results[i]);
+    }
+}
+
+void ReadOutTest::drawsThePlaceholderWhole() {
+    for (const char* name : kReadOuts) {
+        NumberField* field = Field(*window_, name);
+        QCOMPARE(Drawn(field), Quorvel::kPlaceholder);
+        QCOMPARE(field->toolTip(), QString());  // drawn whole, it hides nothing
+    }
+}
+
+void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
+    calculate({"90", "0.4", "0.2", "0.6", "6.5", "2.5"});
+    NumberField* c = Field(*window_, "Text10");
+    c->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Drawn(c), QStringLiteral("-1950235561.12862"));
+    QCOMPARE(c->selectedText(), c->text());  // Tab selects all, as ever
+    QCOMPARE(c->cursorPosition(), 0);
+    QCOMPARE(CursorOffset(c), StartOffset(*window_));
+    // It scrolls as usual: End shows the last digits.
+    QTest::keyClick(c, Qt::Key_End);
+    QVERIFY(CursorOffset(c) > 0);
+    QCOMPARE(c->cursorPosition(), c->text().size());
+}
+
+void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
+    Click(Button(*window_, "Command1"));
+    const int start = StartOffset(*window_);
+    QWidget* focused = QApplication::focusWidget();
+    for (int step = 0; step < 16; ++step) {
+        QTest::keyClick(focused, Qt::Key_Tab);
+        focused = QApplication::focusWidget();
+        if (auto* field = qobject_cast<NumberField*>(focused)) {
+            QCOMPARE(field->selectedText(), field->text());
+            QCOMPARE(CursorOffset(field), start);
+        }
+    }
+    for (const auto& [name, text] : kStartUpResults) {
+        NumberField* field = Field(*window_, name);
+        QCOMPARE(field->cursorPosition(), 0);
+        QCOMPARE(CursorOffset(field), start);
+        QCOMPARE(field->text(), QString::fromLatin1(text));
+    }
+}
+
+void ReadOutTest::showsAnInputFromItsStartWhenItLosesTheFocus() {
+    const char* const names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+    const QString texts[] = {"10.25", "12.5", "0.00001", "0.6", "6.5", "2.5"};
+    const int start = StartOffset(*window_);
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* input = LineEdit(*window_, names[i]);
+        TypeOver(input, texts[i]);
+        QCOMPARE(input->cursorPosition(), texts[i].size());
+        QTest::keyClick(input, Qt::Key_Tab);
+        QVERIFY(!input->hasFocus());
+        QCOMPARE(input->cursorPosition(), 0);
+        QCOMPARE(CursorOffset(input), start);
+        QCOMPARE(input->text(), texts[i]);
+    }
+}
+
+void ReadOutTest::toolTipsAndDescriptionsFollowEdits() {
+    Click(Button(*window_, "Command1"));
+    NumberField* end_length = Field(*window_, "Text7");
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(end_length);
+    QCOMPARE(end_length->toolTip(), QStringLiteral("1.38891498212973"));
+    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("1.38891498212973"));
+
+    TypeOver(end_length, QStringLiteral("99"));
+    QCOMPARE(end_length->toolTip(), QString());  // "99" fits: nothing hidden to show
+    QCOMPARE(access->text(QAccessible::Description), QString());
+
+    QLineEdit* angle = LineEdit(*window_, "Text1");
+    QCOMPARE(angle->toolTip(), QString());
+    TypeOver(angle, QStringLiteral("10.25"));
+    QCOMPARE(angle->toolTip(), QStringLiteral("10.25"));
+    TypeOver(angle, QStringLiteral("1"));
+    QCOMPARE(angle->toolTip(), QString());
+}
+
+void ReadOutTest::selectsTheWholeNumberOnADoubleClick_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("read-out") << "Text10";
+    QTest::newRow("input") << "Text2";
+}
+
+void ReadOutTest::selectsTheWholeNumberOnADoubleClick() {
+    QFETCH(QString, field);
+    Click(Button(*window_, "Command1"));
+    QLineEdit* edit = LineEdit(*window_, field.toUtf8().constData());
+    // On the digits right of the point, which a word selection would take alone.
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+    QCOMPARE(edit->selectedText(), edit->text());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), edit->text());
+}
+
+QTEST_MAIN(ReadOutTest)
+#include "read_out_test.moc"
