@@ -28,6 +28,7 @@ ensure_packages() {
         fail "could not install ${missing[*]}"
 }
 
-# What building the program needs; dpkg-dev's dpkg-buildflags gives the hardening flags.
+# What building the program needs; dpkg-dev's dpkg-buildflags gives the hardening flags, and
+# fontTools cuts the built-in face out of Noto Sans CJK.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev libfontconfig-dev fonts-noto-cjk
-    qt6-translations-l10n)
+    python3-fonttools qt6-translations-l10n)

@@ -103,9 +103,10 @@ echo "== licence"
 copyright=$root/usr/share/doc/$package/copyright
 head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
-copyright_license=$(sed -n 's/^License: //p' "$copyright" | sort -u)
+# The licences the copyright file states, one a line, against the metainfo's SPDX expression.
+copyright_license=$(sed -n 's/^License: //p' "$copyright" | grep -v ' and ' | sort -u)
 metainfo_license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
-    "$root/usr/share/metainfo/$app_id.metainfo.xml")
+    "$root/usr/share/metainfo/$app_id.metainfo.xml" | sed 's/ AND /\n/g' | sort -u)
 [ -n "$copyright_license" ] && [ "$copyright_license" = "$metainfo_license" ] ||
     fail "the copyright file grants \"$copyright_license\", the metainfo \"$metainfo_license\""
 echo "$copyright_license"
