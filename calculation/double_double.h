@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Unevaluated sums of two doubles, hi + lo with |lo| at most half an ulp of hi, and the few
+// error-free steps the trigonometry builds on. Every step here is exact or rounds once in a way
+// IEEE 754 fixes, so the results are the same bits on every conforming platform.
+
+#pragma once
+
+#if defined(__FMA__)
+#include <cmath>
+#endif
+
+namespace quorvel::dd {
+
+struct DoubleDouble {
+    double hi;
+    double lo;
+};
+
+/// a + b exactly, given |a| >= |b| or a == 0.
+inline DoubleDouble FastTwoSum(double a, double b) {
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+/// a + b exactly, whatever their magnitudes.
+inline DoubleDouble TwoSum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+/// a * b exactly, barring overflow and underflow.
+inline DoubleDouble TwoProduct(double a, double b) {
+    const double p = a * b;
+#if defined(__FMA__)
+    // The fused instruction gives the same exact error as the split below, faster.
+    return {p, std::fma(a, b, -p)};
+#else
+    // Veltkamp's split into halves of 26 bits, whose products are exact (Dekker).
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+    const double ta = kSplitter * a;
+    const double ah = ta - (ta - a);
+    const double al = a - ah;
+    const double tb = kSplitter * b;
+    const double bh = tb - (tb - b);
+    const double bl = b - bh;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+#endif
+}
+
+/// x + y, to about 2^-104 relative where the two do not cancel.
+inline DoubleDouble Add(DoubleDouble x, DoubleDouble y) {
+    const DoubleDouble s = TwoSum(x.hi, y.hi);
+    return FastTwoSum(s.hi, s.lo + (x.lo + y.lo));
+}
+
+/// x * y, to about 2^-104 relative.
+inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
+    const DoubleDouble p = TwoProduct(x.hi, y.hi);
+    return FastTwoSum(p.hi, p.lo + (x.hi * y.lo + x.lo * y.hi));
+}
+
+/// x * y for a plain double y, to about 2^-104 relative.
+inline DoubleDouble Multiply(DoubleDouble x, double y) {
+    const DoubleDouble p = TwoProduct(x.hi, y);
+    return FastTwoSum(p.hi, p.lo + x.lo * y);
+}
+
+/// c + x * y: one step of a Horner scheme.
+inline DoubleDouble MultiplyAdd(DoubleDouble x, double y, DoubleDouble c) {
+    return Add(c, Multiply(x, y));
+}
+
+/// c + x * y with y a pair too.
+inline DoubleDouble MultiplyAdd(DoubleDouble x, DoubleDouble y, DoubleDouble c) {
+    return Add(c, Multiply(x, y));
+}
+
+/// x / y, to about 2^-104 relative.
+inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) {
+    const double q1 = x.hi / y.hi;
+    // The remainder x - q1 y, exact in its leading part.
+    const DoubleDouble p = TwoProduct(q1, y.hi);
+    const double remainder = (((x.hi - p.hi) - p.lo) + x.lo) - q1 * y.lo;
+    return FastTwoSum(q1, remainder / y.hi);
+}
+
+/// -x.
+inline DoubleDouble Negate(DoubleDouble x) {
+    return {-x.hi, -x.lo};
+}
+
+}  // namespace quorvel::dd
