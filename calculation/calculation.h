@@ -12,6 +12,12 @@
 // `CalculationError` that says what went wrong and, where it can, which input or
 // result it concerns; results written before the failure stay written.
 //
+// The sines, cosines, tangent and arc tangent come from `trigonometry.h`, which computes them
+// itself (argument reduction in `trigonometry.cpp`, error-free double-double steps in
+// `double_double.h`, constants generated into `trigonometry_tables.h`), so that a run gives the
+// same digits on every platform; the library is built without contraction or fast-math for the
+// same reason.
+//
 // Nothing here depends on a user-interface toolkit, and nothing keeps state.
 
 #include <array>
