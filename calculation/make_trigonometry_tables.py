@@ -69,8 +69,8 @@ table = [0, 0] + [(frac >> (32 * (words - 1 - i))) & 0xFFFFFFFF for i in range(w
 emit("// The bits of 2/pi after the binary point, 32 to a word, most significant first, after two")
 emit("// words of zeros that stand for the bits before it.")
 emit("inline constexpr std::uint32_t kTwoOverPiBits[%d] = {" % len(table))
-for i in range(0, len(table), 6):
-    emit("    " + ", ".join("0x%08X" % w for w in table[i:i + 6]) + ",")
+for i in range(0, len(table), 8):
+    emit("    " + ", ".join("0x%08X" % w for w in table[i:i + 8]) + ",")
 emit("};")
 emit("")
 
@@ -81,30 +81,41 @@ emit("")
 emit("inline constexpr Pair kHalfPi = %s;" % pair(half_pi))
 emit("")
 
-# Taylor coefficients. On |r| <= pi/4 the first terms left out are below 2^-72 of the sum for the
-# sine (degree 21) and below 2^-76 for the cosine (degree 22); the leading coefficients are kept
-# as pairs for the double-double steps.
-emit("// sin r = r (1 + z (S1 + z (S2 + z (S3 + z (S4 + ...))))), z = r^2: S_n = (-1)^n / (2n+1)!.")
-sin_c = [mpf(-1) ** n / mpmath.factorial(2 * n + 1) for n in range(1, 11)]
+# The kernels split the reduced argument as r = a + d with a = j/128, |d| <= 1/256, and use
+# sin a and cos a from a table with the Taylor series of sin d and cos d. On |d| <= 1/256 the
+# first terms left out are below 2^-90 of the result.
+steps = 103  # j/128 up to a little past pi/4, where a reduction may end
+emit("// sin(j/128) and cos(j/128) for j = 0..%d, as pairs." % (steps - 1))
+emit("struct SinCos {")
+emit("    Pair sin, cos;")
+emit("};")
+emit("inline constexpr SinCos kSinCosOfSteps[%d] = {" % steps)
+for j in range(steps):
+    a = mpf(j) / 128
+    emit("    {%s, %s}," % (pair(mpmath.sin(a)), pair(mpmath.cos(a))))
+emit("};")
+emit("")
+emit("// sin d - d = d z (S1 + z (S2 + z S3)) and cos d - 1 = z (C1 + z (C2 + z C3)), z = d^2:")
+emit("// S_n = (-1)^n / (2n+1)!, C_n = (-1)^n / (2n)!.")
+emit("inline constexpr double kSinSeries[] = {")
 for n in range(1, 4):
-    emit("inline constexpr Pair kSin%d = %s;" % (n, pair(sin_c[n - 1])))
-emit("inline constexpr double kSinTail[] = {%s};" % ", ".join(hexlit(to_double(v)) for v in sin_c[3:]))
+    emit("    %s," % hexlit(to_double(mpf(-1) ** n / mpmath.factorial(2 * n + 1))))
+emit("};")
+emit("inline constexpr double kCosSeries[] = {")
+for n in range(1, 4):
+    emit("    %s," % hexlit(to_double(mpf(-1) ** n / mpmath.factorial(2 * n))))
+emit("};")
 emit("")
-emit("// cos r = 1 + z (C1 + z (C2 + z (C3 + z (C4 + z (C5 + ...))))): C_n = (-1)^n / (2n)!.")
-cos_c = [mpf(-1) ** n / mpmath.factorial(2 * n) for n in range(1, 12)]
+emit("// atan(j/128) for j = 0..128, as pairs: the centres the arc tangent reduces its argument to.")
+emit("inline constexpr Pair kAtanOfSteps[129] = {")
+for j in range(129):
+    emit("    %s," % pair(mpmath.atan(mpf(j) / 128)))
+emit("};")
+emit("// atan y - y = y z (A1 + z (A2 + z (A3 + z A4))) for |y| <= 1/256, z = y^2:")
+emit("// A_n = (-1)^n / (2n+1).")
+emit("inline constexpr double kAtanSeries[] = {")
 for n in range(1, 5):
-    emit("inline constexpr Pair kCos%d = %s;" % (n, pair(cos_c[n - 1])))
-emit("inline constexpr double kCosTail[] = {%s};" % ", ".join(hexlit(to_double(v)) for v in cos_c[4:]))
-emit("")
-emit("// atan y = y (1 + z (A1 + z (A2 + ...))) for |y| <= 1/32: A_n = (-1)^n / (2n+1), to degree 15.")
-atan_c = [mpf(-1) ** n / (2 * n + 1) for n in range(1, 8)]
-emit("inline constexpr Pair kAtan1 = %s;" % pair(atan_c[0]))
-emit("inline constexpr double kAtanTail[] = {%s};" % ", ".join(hexlit(to_double(v)) for v in atan_c[1:]))
-emit("")
-emit("// atan(j/16) for j = 0..16, the centres the arc tangent reduces its argument to.")
-emit("inline constexpr Pair kAtanOfSixteenths[17] = {")
-for j in range(17):
-    emit("    %s," % pair(mpmath.atan(mpf(j) / 16)))
+    emit("    %s," % hexlit(to_double(mpf(-1) ** n / (2 * n + 1))))
 emit("};")
 emit("")
 emit("}  // namespace quorvel::trig_tables")

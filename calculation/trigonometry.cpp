@@ -147,54 +147,80 @@ Reduced Reduce(double x) {
     return ReducePayneHanek(x);
 }
 
-// Horner's scheme over the coefficients in plain doubles, last one innermost.
-template <std::size_t N>
-double Tail(const double (&c)[N], double z) {
-    double p = c[N - 1];
-    for (std::size_t i = N - 1; i-- > 0;) p = c[i] + z * p;
-    return p;
-}
+// sin r and cos r for |r| <= pi/4 (and a little beyond), before their final rounding. With
+// r = a + d, a = j/128 and |d| <= 1/256,
+//   sin r = sin a + cos a d + (sin a (cos d - 1) + cos a (sin d - d)),
+//   cos r = cos a - sin a d + (cos a (cos d - 1) - sin a (sin d - d)).
+// The bracketed corrections are below 2^-17 of the result, so plain doubles hold them to 2^-69;
+// the leading terms are summed without error.
+struct SinCosPair {
+    DoubleDouble sin, cos;
+};
 
-// sin r for |r| <= pi/4 (and a little beyond), before its final rounding.
-DoubleDouble SinKernel(DoubleDouble r) {
-    const DoubleDouble z = dd::Multiply(r, r);
-    DoubleDouble u = dd::MultiplyAdd(z, Tail(t::kSinTail, z.hi), Pair(t::kSin3));
-    u = dd::MultiplyAdd(z, u, Pair(t::kSin2));
-    u = dd::MultiplyAdd(z, u, Pair(t::kSin1));
-    return dd::Add(r, dd::Multiply(r, dd::Multiply(z, u)));
-}
-
-// cos r for |r| <= pi/4 (and a little beyond), before its final rounding.
-DoubleDouble CosKernel(DoubleDouble r) {
-    const DoubleDouble z = dd::Multiply(r, r);
-    DoubleDouble u = dd::MultiplyAdd(z, Tail(t::kCosTail, z.hi), Pair(t::kCos4));
-    u = dd::MultiplyAdd(z, u, Pair(t::kCos3));
-    u = dd::MultiplyAdd(z, u, Pair(t::kCos2));
-    u = dd::MultiplyAdd(z, u, Pair(t::kCos1));
-    return dd::Add({1, 0}, dd::Multiply(z, u));
+SinCosPair SinCosKernel(DoubleDouble r, bool want_sin, bool want_cos) {
+    const double rounded = std::fabs(r.hi) * 128 + 0.5;
+    const int j = static_cast<int>(rounded);
+    const double a = std::copysign(j / 128.0, r.hi);
+    // r.hi - a is exact: r.hi lies within 1/256 of a, and a is 0 or at least 1/128.
+    const double d = r.hi - a;
+    const double z = d * d;
+    const double sin_d_less_d =
+        d * z * (t::kSinSeries[0] + z * (t::kSinSeries[1] + z * t::kSinSeries[2]));
+    const double cos_d_less_1 =
+        z * (t::kCosSeries[0] + z * (t::kCosSeries[1] + z * t::kCosSeries[2]));
+    const t::SinCos& step = t::kSinCosOfSteps[j];
+    // sin(-a) = -sin a.
+    const DoubleDouble sin_a = r.hi < 0 ? DoubleDouble{-step.sin.hi, -step.sin.lo}
+                                        : DoubleDouble{step.sin.hi, step.sin.lo};
+    const DoubleDouble cos_a{step.cos.hi, step.cos.lo};
+    // The low part of r enters to first order: sin(x + l) = sin x + cos x l, with cos(a + d)
+    // taken as cos a - sin a d, and likewise for the cosine.
+    SinCosPair result{};
+    if (want_sin) {
+        const DoubleDouble product = dd::TwoProduct(cos_a.hi, d);
+        const DoubleDouble sum = dd::TwoSum(sin_a.hi, product.hi);
+        const double low = (cos_a.hi - sin_a.hi * d) * r.lo;
+        const double correction = (sin_a.hi * cos_d_less_1 + cos_a.hi * sin_d_less_d) +
+                                  (((product.lo + cos_a.lo * d) + low) + sin_a.lo);
+        result.sin = dd::FastTwoSum(sum.hi, sum.lo + correction);
+    }
+    if (want_cos) {
+        const DoubleDouble product = dd::TwoProduct(sin_a.hi, d);
+        const DoubleDouble sum = dd::TwoSum(cos_a.hi, -product.hi);
+        const double low = (sin_a.hi + cos_a.hi * d) * r.lo;
+        const double correction = (cos_a.hi * cos_d_less_1 - sin_a.hi * sin_d_less_d) +
+                                  (((-product.lo - sin_a.lo * d) - low) + cos_a.lo);
+        result.cos = dd::FastTwoSum(sum.hi, sum.lo + correction);
+    }
+    return result;
 }
 
 double Round(DoubleDouble x) {
     return x.hi + x.lo;
 }
 
-// atan y for |y| <= 1/32, before its final rounding.
-DoubleDouble AtanKernel(DoubleDouble y) {
-    if (std::fabs(y.hi) < kAtanIsX) return y;
-    const DoubleDouble z = dd::Multiply(y, y);
-    const DoubleDouble u = dd::MultiplyAdd(z, Tail(t::kAtanTail, z.hi), Pair(t::kAtan1));
-    return dd::Add(y, dd::Multiply(y, dd::Multiply(z, u)));
-}
-
-// atan u for 0 <= u <= 1.
+// atan u for 0 <= u <= 1: with c = j/128 the nearest step and y = (u - c) / (1 + u c), |y| is at
+// most 1/256 and atan u = atan c + y + (atan y - y), the last below 2^-17 of y.
 DoubleDouble AtanOfUnitRange(DoubleDouble u) {
-    const int j = static_cast<int>(u.hi * 16 + 0.5);
-    if (j == 0) return AtanKernel(u);
-    const double c = j / 16.0;
-    // u.hi - c is exact: u.hi is within 1/32 of c >= 1/16.
-    const DoubleDouble numerator = dd::TwoSum(u.hi - c, u.lo);
-    const DoubleDouble denominator = dd::Add({1, 0}, dd::Multiply(u, c));
-    return dd::Add(Pair(t::kAtanOfSixteenths[j]), AtanKernel(dd::Divide(numerator, denominator)));
+    const int j = static_cast<int>(u.hi * 128 + 0.5);
+    DoubleDouble y = u;
+    if (j != 0) {
+        const double c = j / 128.0;
+        // u.hi - c is exact: u.hi is within 1/256 of c >= 1/128.
+        const DoubleDouble numerator = dd::TwoSum(u.hi - c, u.lo);
+        const DoubleDouble product = dd::TwoProduct(u.hi, c);
+        const DoubleDouble denominator = dd::FastTwoSum(1, product.hi);
+        y = dd::Divide(numerator,
+                       dd::FastTwoSum(denominator.hi, denominator.lo + (product.lo + u.lo * c)));
+    }
+    const double z = y.hi * y.hi;
+    const double atan_y_less_y =
+        y.hi * z *
+        (t::kAtanSeries[0] +
+         z * (t::kAtanSeries[1] + z * (t::kAtanSeries[2] + z * t::kAtanSeries[3])));
+    const t::Pair& centre = t::kAtanOfSteps[j];
+    const DoubleDouble sum = dd::TwoSum(centre.hi, y.hi);
+    return dd::FastTwoSum(sum.hi, sum.lo + ((atan_y_less_y + y.lo) + centre.lo));
 }
 
 }  // namespace
@@ -204,9 +230,9 @@ double Sin(double x) {
     if (!(ax <= 0x1.fffffffffffffp1023)) return x - x;
     if (ax < kSinIsX) return x;
     const Reduced reduced = Reduce(ax);
-    const DoubleDouble value =
-        (reduced.quadrant & 1) != 0 ? CosKernel(reduced.r) : SinKernel(reduced.r);
-    const double magnitude = Round(value);
+    const bool odd = (reduced.quadrant & 1) != 0;
+    const SinCosPair kernel = SinCosKernel(reduced.r, !odd, odd);
+    const double magnitude = Round(odd ? kernel.cos : kernel.sin);
     // sin(-x) = -sin x, and the half turns change the sign.
     return ((reduced.quadrant & 2) != 0) != (x < 0) ? -magnitude : magnitude;
 }
@@ -216,9 +242,9 @@ double Cos(double x) {
     if (!(ax <= 0x1.fffffffffffffp1023)) return x - x;
     if (ax < kCosIsOne) return 1;
     const Reduced reduced = Reduce(ax);
-    const DoubleDouble value =
-        (reduced.quadrant & 1) != 0 ? SinKernel(reduced.r) : CosKernel(reduced.r);
-    const double magnitude = Round(value);
+    const bool odd = (reduced.quadrant & 1) != 0;
+    const SinCosPair kernel = SinCosKernel(reduced.r, odd, !odd);
+    const double magnitude = Round(odd ? kernel.sin : kernel.cos);
     // cos(x + pi/2) = -sin x and cos(x + pi) = -cos x.
     return ((reduced.quadrant + 1) & 2) != 0 ? -magnitude : magnitude;
 }
@@ -228,8 +254,9 @@ double Tan(double x) {
     if (!(ax <= 0x1.fffffffffffffp1023)) return x - x;
     if (ax < kTanIsX) return x;
     const Reduced reduced = Reduce(ax);
-    const DoubleDouble s = SinKernel(reduced.r);
-    const DoubleDouble c = CosKernel(reduced.r);
+    const SinCosPair kernel = SinCosKernel(reduced.r, true, true);
+    const DoubleDouble s = kernel.sin;
+    const DoubleDouble c = kernel.cos;
     // tan(x + pi/2) = -cos x / sin x; the quotient of the unrounded pair is rounded once.
     const double magnitude =
         (reduced.quadrant & 1) != 0 ? -Round(dd::Divide(c, s)) : Round(dd::Divide(s, c));
