@@ -107,8 +107,6 @@ struct FieldRecord final : CalculationFields {
     std::array<std::string, kInputFieldCount> inputs;
     std::array<std::string, kOutputFieldCount> outputs;
 
-    /// The text of one input, by field.
-    std::string& input(InputField field) { return inputs[static_cast<std::size_t>(field)]; }
     /// The text of one read-out, by field.
     const std::string& output(OutputField field) const {
         return outputs[static_cast<std::size_t>(field)];
