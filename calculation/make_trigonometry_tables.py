@@ -56,6 +56,22 @@ emit("// pi/2 as four doubles, each the nearest to what the ones before it leave
 c = split(half_pi, 4)
 for i, d in enumerate(c, 1):
     emit("inline constexpr double kHalfPi%d = %s;" % (i, hexlit(d)))
+# For quarter turns below 2^20 the first three parts have 33 bits, so that their products with
+# the count are exact doubles.
+def round_bits(x, bits):
+    with mp.workprec(bits):
+        return float(+mpf(x))
+
+
+short = []
+rest = half_pi
+for bits in (33, 33, 33, 53):
+    d = round_bits(rest, bits)
+    short.append(d)
+    rest -= mpf(d)
+emit("// pi/2 again as four parts, the first three of 33 bits each.")
+for i, d in enumerate(short, 1):
+    emit("inline constexpr double kHalfPiShort%d = %s;" % (i, hexlit(d)))
 emit("// 2/pi rounded to a double, for the nearest quarter turn.")
 emit("inline constexpr double kTwoOverPi = %s;" % hexlit(to_double(2 / mp.pi)))
 emit("")

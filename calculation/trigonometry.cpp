@@ -45,6 +45,20 @@ struct Reduced {
     DoubleDouble r;     // x - k pi/2
 };
 
+// Below 2^20 the count has at most 20 bits, and its products with 33-bit parts of pi/2 are exact.
+constexpr double kShortCodyWaiteLimit = 0x1p20;
+
+Reduced ReduceShortCodyWaite(double x) {
+    const double kd = std::floor(x * t::kTwoOverPi + 0.5);
+    // x - kd C1 is exact by Sterbenz's lemma (kd C1 is within a factor 2 of x); the later
+    // steps keep their errors exactly, as below.
+    const double t1 = x - kd * t::kHalfPiShort1;
+    const dd::DoubleDouble s1 = dd::TwoSum(t1, -(kd * t::kHalfPiShort2));
+    const dd::DoubleDouble s2 = dd::TwoSum(s1.hi, -(kd * t::kHalfPiShort3));
+    const double low = (s1.lo + s2.lo) - kd * t::kHalfPiShort4;
+    return {static_cast<unsigned>(static_cast<std::int64_t>(kd) & 3), dd::FastTwoSum(s2.hi, low)};
+}
+
 Reduced ReduceCodyWaite(double x) {
     const double kd = std::floor(x * t::kTwoOverPi + 0.5);
     // x - kd C1 is a multiple of 2^-53 below 2 in magnitude, so it is a double: the two
@@ -143,6 +157,7 @@ Reduced ReducePayneHanek(double x) {
 // x >= 0 and finite.
 Reduced Reduce(double x) {
     if (x <= kQuarterPi) return {0, {x, 0}};
+    if (x < kShortCodyWaiteLimit) return ReduceShortCodyWaite(x);
     if (x < kCodyWaiteLimit) return ReduceCodyWaite(x);
     return ReducePayneHanek(x);
 }
@@ -153,46 +168,53 @@ Reduced Reduce(double x) {
 //   cos r = cos a - sin a d + (cos a (cos d - 1) - sin a (sin d - d)).
 // The bracketed corrections are below 2^-17 of the result, so plain doubles hold them to 2^-69;
 // the leading terms are summed without error.
-struct SinCosPair {
-    DoubleDouble sin, cos;
+// Everything the sine and the cosine of r = a + d share.
+struct KernelTerms {
+    double d;
+    double r_lo;
+    double sin_d_less_d;
+    double cos_d_less_1;
+    DoubleDouble sin_a;
+    DoubleDouble cos_a;
 };
 
-SinCosPair SinCosKernel(DoubleDouble r, bool want_sin, bool want_cos) {
-    const double rounded = std::fabs(r.hi) * 128 + 0.5;
-    const int j = static_cast<int>(rounded);
-    const double a = std::copysign(j / 128.0, r.hi);
+KernelTerms Terms(DoubleDouble r) {
+    const int j = static_cast<int>(std::fabs(r.hi) * 128 + 0.5);
+    // The sign of r goes with a and sin a, sin(-a) = -sin a: a product with +-1, exact, and no
+    // branch for random arguments to mispredict.
+    const double sign = std::copysign(1.0, r.hi);
+    const double a = sign * (j / 128.0);
     // r.hi - a is exact: r.hi lies within 1/256 of a, and a is 0 or at least 1/128.
     const double d = r.hi - a;
     const double z = d * d;
-    const double sin_d_less_d =
-        d * z * (t::kSinSeries[0] + z * (t::kSinSeries[1] + z * t::kSinSeries[2]));
-    const double cos_d_less_1 =
-        z * (t::kCosSeries[0] + z * (t::kCosSeries[1] + z * t::kCosSeries[2]));
     const t::SinCos& step = t::kSinCosOfSteps[j];
-    // sin(-a) = -sin a.
-    const DoubleDouble sin_a = r.hi < 0 ? DoubleDouble{-step.sin.hi, -step.sin.lo}
-                                        : DoubleDouble{step.sin.hi, step.sin.lo};
-    const DoubleDouble cos_a{step.cos.hi, step.cos.lo};
-    // The low part of r enters to first order: sin(x + l) = sin x + cos x l, with cos(a + d)
-    // taken as cos a - sin a d, and likewise for the cosine.
-    SinCosPair result{};
-    if (want_sin) {
-        const DoubleDouble product = dd::TwoProduct(cos_a.hi, d);
-        const DoubleDouble sum = dd::TwoSum(sin_a.hi, product.hi);
-        const double low = (cos_a.hi - sin_a.hi * d) * r.lo;
-        const double correction = (sin_a.hi * cos_d_less_1 + cos_a.hi * sin_d_less_d) +
-                                  (((product.lo + cos_a.lo * d) + low) + sin_a.lo);
-        result.sin = dd::FastTwoSum(sum.hi, sum.lo + correction);
-    }
-    if (want_cos) {
-        const DoubleDouble product = dd::TwoProduct(sin_a.hi, d);
-        const DoubleDouble sum = dd::TwoSum(cos_a.hi, -product.hi);
-        const double low = (sin_a.hi + cos_a.hi * d) * r.lo;
-        const double correction = (cos_a.hi * cos_d_less_1 - sin_a.hi * sin_d_less_d) +
-                                  (((-product.lo - sin_a.lo * d) - low) + cos_a.lo);
-        result.cos = dd::FastTwoSum(sum.hi, sum.lo + correction);
-    }
-    return result;
+    return {d,
+            r.lo,
+            d * z * (t::kSinSeries[0] + z * (t::kSinSeries[1] + z * t::kSinSeries[2])),
+            z * (t::kCosSeries[0] + z * (t::kCosSeries[1] + z * t::kCosSeries[2])),
+            {sign * step.sin.hi, sign * step.sin.lo},
+            {step.cos.hi, step.cos.lo}};
+}
+
+// sin r as an unnormalised pair (the low part may reach 2^-17 of the high one). The low part
+// of r enters to first order: sin(x + l) = sin x + cos x l, with cos(a + d) = cos a - sin a d.
+DoubleDouble SinPart(const KernelTerms& k) {
+    const DoubleDouble product = dd::TwoProduct(k.cos_a.hi, k.d);
+    const DoubleDouble sum = dd::TwoSum(k.sin_a.hi, product.hi);
+    const double low = (k.cos_a.hi - k.sin_a.hi * k.d) * k.r_lo;
+    const double correction = (k.sin_a.hi * k.cos_d_less_1 + k.cos_a.hi * k.sin_d_less_d) +
+                              (((product.lo + k.cos_a.lo * k.d) + low) + k.sin_a.lo);
+    return {sum.hi, sum.lo + correction};
+}
+
+// cos r, likewise.
+DoubleDouble CosPart(const KernelTerms& k) {
+    const DoubleDouble product = dd::TwoProduct(k.sin_a.hi, k.d);
+    const DoubleDouble sum = dd::TwoSum(k.cos_a.hi, -product.hi);
+    const double low = (k.sin_a.hi + k.cos_a.hi * k.d) * k.r_lo;
+    const double correction = (k.cos_a.hi * k.cos_d_less_1 - k.sin_a.hi * k.sin_d_less_d) +
+                              (((-product.lo - k.sin_a.lo * k.d) - low) + k.cos_a.lo);
+    return {sum.hi, sum.lo + correction};
 }
 
 double Round(DoubleDouble x) {
@@ -225,16 +247,19 @@ DoubleDouble AtanOfUnitRange(DoubleDouble u) {
 
 }  // namespace
 
+// +1 and -1 by an index, to set signs without a branch.
+constexpr double kSigns[2] = {1, -1};
+
 double Sin(double x) {
     const double ax = std::fabs(x);
     if (!(ax <= 0x1.fffffffffffffp1023)) return x - x;
     if (ax < kSinIsX) return x;
     const Reduced reduced = Reduce(ax);
-    const bool odd = (reduced.quadrant & 1) != 0;
-    const SinCosPair kernel = SinCosKernel(reduced.r, !odd, odd);
-    const double magnitude = Round(odd ? kernel.cos : kernel.sin);
-    // sin(-x) = -sin x, and the half turns change the sign.
-    return ((reduced.quadrant & 2) != 0) != (x < 0) ? -magnitude : magnitude;
+    const KernelTerms terms = Terms(reduced.r);
+    // sin(r + pi/2) = cos r, sin(r + pi) = -sin r, and sin(-x) = -sin x.
+    const double value = Round((reduced.quadrant & 1) != 0 ? CosPart(terms) : SinPart(terms));
+    const unsigned negative = ((reduced.quadrant >> 1) ^ static_cast<unsigned>(x < 0)) & 1;
+    return kSigns[negative] * value;
 }
 
 double Cos(double x) {
@@ -242,11 +267,10 @@ double Cos(double x) {
     if (!(ax <= 0x1.fffffffffffffp1023)) return x - x;
     if (ax < kCosIsOne) return 1;
     const Reduced reduced = Reduce(ax);
-    const bool odd = (reduced.quadrant & 1) != 0;
-    const SinCosPair kernel = SinCosKernel(reduced.r, odd, !odd);
-    const double magnitude = Round(odd ? kernel.sin : kernel.cos);
-    // cos(x + pi/2) = -sin x and cos(x + pi) = -cos x.
-    return ((reduced.quadrant + 1) & 2) != 0 ? -magnitude : magnitude;
+    const KernelTerms terms = Terms(reduced.r);
+    // cos(r + pi/2) = -sin r and cos(r + pi) = -cos r.
+    const double value = Round((reduced.quadrant & 1) != 0 ? SinPart(terms) : CosPart(terms));
+    return kSigns[((reduced.quadrant + 1) >> 1) & 1] * value;
 }
 
 double Tan(double x) {
@@ -254,13 +278,15 @@ double Tan(double x) {
     if (!(ax <= 0x1.fffffffffffffp1023)) return x - x;
     if (ax < kTanIsX) return x;
     const Reduced reduced = Reduce(ax);
-    const SinCosPair kernel = SinCosKernel(reduced.r, true, true);
-    const DoubleDouble s = kernel.sin;
-    const DoubleDouble c = kernel.cos;
-    // tan(x + pi/2) = -cos x / sin x; the quotient of the unrounded pair is rounded once.
-    const double magnitude =
-        (reduced.quadrant & 1) != 0 ? -Round(dd::Divide(c, s)) : Round(dd::Divide(s, c));
-    return x < 0 ? -magnitude : magnitude;
+    const KernelTerms terms = Terms(reduced.r);
+    const DoubleDouble sin_r = SinPart(terms);
+    const DoubleDouble cos_r = CosPart(terms);
+    const DoubleDouble both[2] = {dd::FastTwoSum(sin_r.hi, sin_r.lo),
+                                  dd::FastTwoSum(cos_r.hi, cos_r.lo)};
+    // tan(r + pi/2) = -cos r / sin r; the quotient of the unrounded pair is rounded once.
+    const unsigned odd = reduced.quadrant & 1;
+    const unsigned negative = (odd ^ static_cast<unsigned>(x < 0)) & 1;
+    return kSigns[negative] * Round(dd::Divide(both[odd], both[odd ^ 1]));
 }
 
 double Atan(double x) {

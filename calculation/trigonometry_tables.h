@@ -12,6 +12,11 @@ inline constexpr double kHalfPi1 = 0x1.921fb54442d18p+0;
 inline constexpr double kHalfPi2 = 0x1.1a62633145c07p-54;
 inline constexpr double kHalfPi3 = -0x1.f1976b7ed8fbcp-110;
 inline constexpr double kHalfPi4 = 0x1.4cf98e804177dp-164;
+// pi/2 again as four parts, the first three of 33 bits each.
+inline constexpr double kHalfPiShort1 = 0x1.921fb54400000p+0;
+inline constexpr double kHalfPiShort2 = 0x1.0b4611a600000p-34;
+inline constexpr double kHalfPiShort3 = 0x1.3198a2e000000p-69;
+inline constexpr double kHalfPiShort4 = 0x1.b839a252049c1p-104;
 // 2/pi rounded to a double, for the nearest quarter turn.
 inline constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 
