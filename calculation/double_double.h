@@ -76,13 +76,14 @@ inline DoubleDouble MultiplyAdd(DoubleDouble x, DoubleDouble y, DoubleDouble c) 
     return Add(c, Multiply(x, y));
 }
 
-/// x / y, to about 2^-104 relative.
+/// x / y, to about 2^-104 relative, with a single division.
 inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) {
-    const double q1 = x.hi / y.hi;
-    // The remainder x - q1 y, exact in its leading part.
+    const double inverse = 1 / y.hi;
+    const double q1 = x.hi * inverse;
+    // The remainder x - q1 y: q1 y is within a few ulps of x.hi, so x.hi - p.hi is exact.
     const DoubleDouble p = TwoProduct(q1, y.hi);
     const double remainder = (((x.hi - p.hi) - p.lo) + x.lo) - q1 * y.lo;
-    return FastTwoSum(q1, remainder / y.hi);
+    return FastTwoSum(q1, remainder * inverse);
 }
 
 /// -x.

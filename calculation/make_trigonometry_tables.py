@@ -127,6 +127,11 @@ emit("inline constexpr Pair kAtanOfSteps[129] = {")
 for j in range(129):
     emit("    %s," % pair(mpmath.atan(mpf(j) / 128)))
 emit("};")
+emit("// pi/2 - atan(j/128) for j = 0..128, as pairs: the same centres for arguments beyond 1.")
+emit("inline constexpr Pair kHalfPiLessAtanOfSteps[129] = {")
+for j in range(129):
+    emit("    %s," % pair(half_pi - mpmath.atan(mpf(j) / 128)))
+emit("};")
 emit("// atan y - y = y z (A1 + z (A2 + z (A3 + z A4))) for |y| <= 1/256, z = y^2:")
 emit("// A_n = (-1)^n / (2n+1).")
 emit("inline constexpr double kAtanSeries[] = {")

@@ -221,28 +221,47 @@ double Round(DoubleDouble x) {
     return x.hi + x.lo;
 }
 
-// atan u for 0 <= u <= 1: with c = j/128 the nearest step and y = (u - c) / (1 + u c), |y| is at
-// most 1/256 and atan u = atan c + y + (atan y - y), the last below 2^-17 of y.
-DoubleDouble AtanOfUnitRange(DoubleDouble u) {
-    const int j = static_cast<int>(u.hi * 128 + 0.5);
-    DoubleDouble y = u;
-    if (j != 0) {
-        const double c = j / 128.0;
-        // u.hi - c is exact: u.hi is within 1/256 of c >= 1/128.
-        const DoubleDouble numerator = dd::TwoSum(u.hi - c, u.lo);
-        const DoubleDouble product = dd::TwoProduct(u.hi, c);
-        const DoubleDouble denominator = dd::FastTwoSum(1, product.hi);
-        y = dd::Divide(numerator,
-                       dd::FastTwoSum(denominator.hi, denominator.lo + (product.lo + u.lo * c)));
+// The arc tangent works from a step c = j/128 near u = x (for x <= 1) or u = 1/x (beyond), and
+// y = (u - c) / (1 + u c), so that atan u = atan c + y + (atan y - y) with |y| <= 1/256 and the
+// last term below 2^-17 of y.
+struct AtanReduced {
+    int j;
+    DoubleDouble y;
+};
+
+AtanReduced ReduceAtanUpToOne(double x) {
+    const int j = static_cast<int>(x * 128 + 0.5);
+    if (j == 0) return {0, {x, 0}};
+    const double c = j / 128.0;
+    // x - c is exact: x lies within 1/256 of c >= 1/128.
+    const DoubleDouble product = dd::TwoProduct(x, c);
+    const DoubleDouble denominator = dd::FastTwoSum(1, product.hi);
+    return {j, dd::Divide({x - c, 0}, dd::FastTwoSum(denominator.hi, denominator.lo + product.lo))};
+}
+
+// For x > 1, with u = 1/x: y = (1 - c x) / (x + c), one division.
+AtanReduced ReduceAtanBeyondOne(double x) {
+    const double q = 1 / x;
+    const int j = static_cast<int>(q * 128 + 0.5);
+    if (j == 0) {
+        // y = 1/x as a pair. Past 2^60 its low part is below 2^-113 of the result and would only
+        // risk overflow in the split, so it is dropped.
+        if (!(x < 0x1p60)) return {0, {q, 0}};
+        const DoubleDouble p = dd::TwoProduct(q, x);
+        return {0, dd::FastTwoSum(q, ((1 - p.hi) - p.lo) * q)};
     }
-    const double z = y.hi * y.hi;
-    const double atan_y_less_y =
-        y.hi * z *
-        (t::kAtanSeries[0] +
-         z * (t::kAtanSeries[1] + z * (t::kAtanSeries[2] + z * t::kAtanSeries[3])));
-    const t::Pair& centre = t::kAtanOfSteps[j];
-    const DoubleDouble sum = dd::TwoSum(centre.hi, y.hi);
-    return dd::FastTwoSum(sum.hi, sum.lo + ((atan_y_less_y + y.lo) + centre.lo));
+    const double c = j / 128.0;
+    // c x lies in [2/3, 2], so 1 - c x is exact by Sterbenz's lemma.
+    const DoubleDouble product = dd::TwoProduct(c, x);
+    return {j, dd::Divide(dd::TwoSum(1 - product.hi, -product.lo), dd::TwoSum(x, c))};
+}
+
+// atan y - y for |y| <= 1/256.
+double AtanSeries(double y) {
+    const double z = y * y;
+    return y * z *
+           (t::kAtanSeries[0] +
+            z * (t::kAtanSeries[1] + z * (t::kAtanSeries[2] + z * t::kAtanSeries[3])));
 }
 
 }  // namespace
@@ -293,22 +312,21 @@ double Atan(double x) {
     const double ax = std::fabs(x);
     if (std::isnan(x)) return x + x;
     if (ax < kAtanIsX) return x;
-    DoubleDouble value;
+    double value;
     if (ax <= 1) {
-        value = AtanOfUnitRange({ax, 0});
+        // atan c + y + (atan y - y).
+        const AtanReduced reduced = ReduceAtanUpToOne(ax);
+        const t::Pair& centre = t::kAtanOfSteps[reduced.j];
+        const DoubleDouble sum = dd::TwoSum(centre.hi, reduced.y.hi);
+        value = sum.hi + (sum.lo + ((AtanSeries(reduced.y.hi) + reduced.y.lo) + centre.lo));
     } else {
-        // atan x = pi/2 - atan(1/x), with 1/x as a pair. Past 2^60 its low part is below
-        // 2^-113 of the result and would only risk overflow in the split, so it is dropped.
-        const double q = 1 / ax;
-        DoubleDouble reciprocal{q, 0};
-        if (ax < 0x1p60) {
-            const DoubleDouble p = dd::TwoProduct(q, ax);
-            reciprocal = dd::FastTwoSum(q, ((1 - p.hi) - p.lo) * q);
-        }
-        value = dd::Add(Pair(t::kHalfPi), dd::Negate(AtanOfUnitRange(reciprocal)));
+        // atan x = pi/2 - atan(1/x) = (pi/2 - atan c) - y - (atan y - y).
+        const AtanReduced reduced = ReduceAtanBeyondOne(ax);
+        const t::Pair& centre = t::kHalfPiLessAtanOfSteps[reduced.j];
+        const DoubleDouble sum = dd::TwoSum(centre.hi, -reduced.y.hi);
+        value = sum.hi + (sum.lo + ((-AtanSeries(reduced.y.hi) - reduced.y.lo) + centre.lo));
     }
-    const double magnitude = Round(value);
-    return x < 0 ? -magnitude : magnitude;
+    return x < 0 ? -value : value;
 }
 
 }  // namespace quorvel::trig
