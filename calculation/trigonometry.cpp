@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "double_double.h"
@@ -18,6 +19,16 @@
 #if defined(__FAST_MATH__)
 #error \
     "the trigonometry relies on IEEE 754 arithmetic in the order written; build without fast-math"
+#endif
+
+// The steps of the usual path are forced inline: as calls they pass their pairs through memory,
+// which costs more than the arithmetic.
+#if defined(__GNUC__)
+#define QUORVEL_ALWAYS_INLINE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define QUORVEL_ALWAYS_INLINE __forceinline
+#else
+#define QUORVEL_ALWAYS_INLINE inline
 #endif
 
 namespace quorvel::trig {
@@ -40,6 +51,20 @@ constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
 // Up to here kd * C1 is exact in two doubles and x * 2/pi finds the nearest quarter turn.
 constexpr double kCodyWaiteLimit = 0x1p40;
 
+// Adding 1.5 * 2^52 rounds a double below 2^51 in magnitude to an integer, held in the low bits
+// of the sum: faster than floor() and a conversion, and exact in the default rounding mode.
+constexpr double kRoundingShift = 0x1.8p52;
+
+struct NearestInteger {
+    double value;
+    std::uint64_t low_bits;
+};
+
+QUORVEL_ALWAYS_INLINE NearestInteger Nearest(double x) {
+    const double shifted = x + kRoundingShift;
+    return {shifted - kRoundingShift, std::bit_cast<std::uint64_t>(shifted)};
+}
+
 struct Reduced {
     unsigned quadrant;  // k mod 4
     DoubleDouble r;     // x - k pi/2
@@ -48,19 +73,21 @@ struct Reduced {
 // Below 2^20 the count has at most 20 bits, and its products with 33-bit parts of pi/2 are exact.
 constexpr double kShortCodyWaiteLimit = 0x1p20;
 
-Reduced ReduceShortCodyWaite(double x) {
-    const double kd = std::floor(x * t::kTwoOverPi + 0.5);
+QUORVEL_ALWAYS_INLINE Reduced ReduceShortCodyWaite(double x) {
+    const NearestInteger k = Nearest(x * t::kTwoOverPi);
+    const double kd = k.value;
     // x - kd C1 is exact by Sterbenz's lemma (kd C1 is within a factor 2 of x); the later
     // steps keep their errors exactly, as below.
     const double t1 = x - kd * t::kHalfPiShort1;
     const dd::DoubleDouble s1 = dd::TwoSum(t1, -(kd * t::kHalfPiShort2));
     const dd::DoubleDouble s2 = dd::TwoSum(s1.hi, -(kd * t::kHalfPiShort3));
     const double low = (s1.lo + s2.lo) - kd * t::kHalfPiShort4;
-    return {static_cast<unsigned>(static_cast<std::int64_t>(kd) & 3), dd::FastTwoSum(s2.hi, low)};
+    return {static_cast<unsigned>(k.low_bits & 3), dd::FastTwoSum(s2.hi, low)};
 }
 
 Reduced ReduceCodyWaite(double x) {
-    const double kd = std::floor(x * t::kTwoOverPi + 0.5);
+    const NearestInteger k = Nearest(x * t::kTwoOverPi);
+    const double kd = k.value;
     // x - kd C1 is a multiple of 2^-53 below 2 in magnitude, so it is a double: the two
     // subtractions below give it exactly (the first by Sterbenz's lemma).
     const DoubleDouble p1 = dd::TwoProduct(kd, t::kHalfPi1);
@@ -73,7 +100,7 @@ Reduced ReduceCodyWaite(double x) {
     const DoubleDouble s2 = dd::TwoSum(s1.hi, -p2.lo);
     const DoubleDouble s3 = dd::TwoSum(s2.hi, -p3.hi);
     const double low = ((s1.lo + s2.lo) + s3.lo) - (p3.lo + kd * t::kHalfPi4);
-    return {static_cast<unsigned>(static_cast<std::int64_t>(kd) & 3), dd::FastTwoSum(s3.hi, low)};
+    return {static_cast<unsigned>(k.low_bits & 3), dd::FastTwoSum(s3.hi, low)};
 }
 
 // The 32-bit word of the bits of 2/pi that holds bit `position` (0 is the first table bit).
@@ -155,7 +182,7 @@ Reduced ReducePayneHanek(double x) {
 }
 
 // x >= 0 and finite.
-Reduced Reduce(double x) {
+QUORVEL_ALWAYS_INLINE Reduced Reduce(double x) {
     if (x <= kQuarterPi) return {0, {x, 0}};
     if (x < kShortCodyWaiteLimit) return ReduceShortCodyWaite(x);
     if (x < kCodyWaiteLimit) return ReduceCodyWaite(x);
@@ -178,12 +205,13 @@ struct KernelTerms {
     DoubleDouble cos_a;
 };
 
-KernelTerms Terms(DoubleDouble r) {
-    const int j = static_cast<int>(std::fabs(r.hi) * 128 + 0.5);
+QUORVEL_ALWAYS_INLINE KernelTerms Terms(DoubleDouble r) {
+    const NearestInteger step_count = Nearest(std::fabs(r.hi) * 128);
+    const auto j = static_cast<std::size_t>(step_count.low_bits & 0xFF);
     // The sign of r goes with a and sin a, sin(-a) = -sin a: a product with +-1, exact, and no
     // branch for random arguments to mispredict.
     const double sign = std::copysign(1.0, r.hi);
-    const double a = sign * (j / 128.0);
+    const double a = sign * (step_count.value * (1.0 / 128));
     // r.hi - a is exact: r.hi lies within 1/256 of a, and a is 0 or at least 1/128.
     const double d = r.hi - a;
     const double z = d * d;
@@ -198,7 +226,7 @@ KernelTerms Terms(DoubleDouble r) {
 
 // sin r as an unnormalised pair (the low part may reach 2^-17 of the high one). The low part
 // of r enters to first order: sin(x + l) = sin x + cos x l, with cos(a + d) = cos a - sin a d.
-DoubleDouble SinPart(const KernelTerms& k) {
+QUORVEL_ALWAYS_INLINE DoubleDouble SinPart(const KernelTerms& k) {
     const DoubleDouble product = dd::TwoProduct(k.cos_a.hi, k.d);
     const DoubleDouble sum = dd::TwoSum(k.sin_a.hi, product.hi);
     const double low = (k.cos_a.hi - k.sin_a.hi * k.d) * k.r_lo;
@@ -208,7 +236,7 @@ DoubleDouble SinPart(const KernelTerms& k) {
 }
 
 // cos r, likewise.
-DoubleDouble CosPart(const KernelTerms& k) {
+QUORVEL_ALWAYS_INLINE DoubleDouble CosPart(const KernelTerms& k) {
     const DoubleDouble product = dd::TwoProduct(k.sin_a.hi, k.d);
     const DoubleDouble sum = dd::TwoSum(k.cos_a.hi, -product.hi);
     const double low = (k.sin_a.hi + k.cos_a.hi * k.d) * k.r_lo;
@@ -217,7 +245,7 @@ DoubleDouble CosPart(const KernelTerms& k) {
     return {sum.hi, sum.lo + correction};
 }
 
-double Round(DoubleDouble x) {
+QUORVEL_ALWAYS_INLINE double Round(DoubleDouble x) {
     return x.hi + x.lo;
 }
 
@@ -257,7 +285,7 @@ AtanReduced ReduceAtanBeyondOne(double x) {
 }
 
 // atan y - y for |y| <= 1/256.
-double AtanSeries(double y) {
+QUORVEL_ALWAYS_INLINE double AtanSeries(double y) {
     const double z = y * y;
     return y * z *
            (t::kAtanSeries[0] +
