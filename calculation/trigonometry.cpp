@@ -258,9 +258,10 @@ struct AtanReduced {
 };
 
 AtanReduced ReduceAtanUpToOne(double x) {
-    const int j = static_cast<int>(x * 128 + 0.5);
+    const NearestInteger step = Nearest(x * 128);
+    const auto j = static_cast<int>(step.low_bits & 0xFF);
     if (j == 0) return {0, {x, 0}};
-    const double c = j / 128.0;
+    const double c = step.value * (1.0 / 128);
     // x - c is exact: x lies within 1/256 of c >= 1/128.
     const DoubleDouble product = dd::TwoProduct(x, c);
     const DoubleDouble denominator = dd::FastTwoSum(1, product.hi);
@@ -270,7 +271,8 @@ AtanReduced ReduceAtanUpToOne(double x) {
 // For x > 1, with u = 1/x: y = (1 - c x) / (x + c), one division.
 AtanReduced ReduceAtanBeyondOne(double x) {
     const double q = 1 / x;
-    const int j = static_cast<int>(q * 128 + 0.5);
+    const NearestInteger step = Nearest(q * 128);
+    const auto j = static_cast<int>(step.low_bits & 0xFF);
     if (j == 0) {
         // y = 1/x as a pair. Past 2^60 its low part is below 2^-113 of the result and would only
         // risk overflow in the split, so it is dropped.
@@ -278,7 +280,7 @@ AtanReduced ReduceAtanBeyondOne(double x) {
         const DoubleDouble p = dd::TwoProduct(q, x);
         return {0, dd::FastTwoSum(q, ((1 - p.hi) - p.lo) * q)};
     }
-    const double c = j / 128.0;
+    const double c = step.value * (1.0 / 128);
     // c x lies in [2/3, 2], so 1 - c x is exact by Sterbenz's lemma.
     const DoubleDouble product = dd::TwoProduct(c, x);
     return {j, dd::Divide(dd::TwoSum(1 - product.hi, -product.lo), dd::TwoSum(x, c))};
