@@ -48,35 +48,13 @@ inline DoubleDouble TwoProduct(double a, double b) {
 #endif
 }
 
-/// x + y, to about 2^-104 relative where the two do not cancel.
-inline DoubleDouble Add(DoubleDouble x, DoubleDouble y) {
-    const DoubleDouble s = TwoSum(x.hi, y.hi);
-    return FastTwoSum(s.hi, s.lo + (x.lo + y.lo));
-}
-
 /// x * y, to about 2^-104 relative.
 inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
     const DoubleDouble p = TwoProduct(x.hi, y.hi);
     return FastTwoSum(p.hi, p.lo + (x.hi * y.lo + x.lo * y.hi));
 }
 
-/// x * y for a plain double y, to about 2^-104 relative.
-inline DoubleDouble Multiply(DoubleDouble x, double y) {
-    const DoubleDouble p = TwoProduct(x.hi, y);
-    return FastTwoSum(p.hi, p.lo + x.lo * y);
-}
-
-/// c + x * y: one step of a Horner scheme.
-inline DoubleDouble MultiplyAdd(DoubleDouble x, double y, DoubleDouble c) {
-    return Add(c, Multiply(x, y));
-}
-
-/// c + x * y with y a pair too.
-inline DoubleDouble MultiplyAdd(DoubleDouble x, DoubleDouble y, DoubleDouble c) {
-    return Add(c, Multiply(x, y));
-}
-
-/// x / y, to about 2^-104 relative, with a single division.
+/// x / y for normalised pairs, to about 2^-104 relative, with a single division.
 inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) {
     const double inverse = 1 / y.hi;
     const double q1 = x.hi * inverse;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The argument is reduced to r = x - k pi/2 with |r| <= pi/4, held as a double-double: by Cody and
-// Waite's method with pi/2 in four parts below 2^40, and by Payne and Hanek's, multiplying the
-// integer significand by a window of the bits of 2/pi, above. Taylor polynomials on r then give
-// the sine and cosine; their leading steps run in double-double so that the sum before the one
-// final rounding is good to about 2^-70. The arc tangent reduces to |y| <= 1/32 around j/16 by
-// atan x = atan c + atan((x - c) / (1 + x c)).
+// Waite's method with pi/2 in four parts below 2^40 (parts of 33 bits below 2^20), and above that
+// by Payne and Hanek's, multiplying the integer significand by a window of the bits of 2/pi. With
+// r = a + d, a = j/128, the sine and cosine come from tabulated sin a and cos a and short Taylor
+// series in d; the leading terms are summed without error, so that the value before the one
+// final rounding is good to about 2^-68. The arc tangent reduces likewise, to |y| <= 1/256
+// around j/128, by atan x = atan c + atan((x - c) / (1 + x c)).
 
 #include "trigonometry.h"
 
