@@ -258,13 +258,20 @@ struct AtanReduced {
     DoubleDouble y;
 };
 
+// x c exactly, for c = j/128 with j <= 128 (at most 8 significant bits): the products of c with x
+// less its last 8 bits and with those bits are both exact, so no general split is needed.
+QUORVEL_ALWAYS_INLINE DoubleDouble TimesStep(double x, double c) {
+    const double x_high = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~0xFFull);
+    return {x_high * c, (x - x_high) * c};
+}
+
 AtanReduced ReduceAtanUpToOne(double x) {
     const NearestInteger step = Nearest(x * 128);
     const auto j = static_cast<int>(step.low_bits & 0xFF);
     if (j == 0) return {0, {x, 0}};
     const double c = step.value * (1.0 / 128);
     // x - c is exact: x lies within 1/256 of c >= 1/128.
-    const DoubleDouble product = dd::TwoProduct(x, c);
+    const DoubleDouble product = TimesStep(x, c);
     const DoubleDouble denominator = dd::FastTwoSum(1, product.hi);
     return {j, dd::Divide({x - c, 0}, dd::FastTwoSum(denominator.hi, denominator.lo + product.lo))};
 }
@@ -283,7 +290,7 @@ AtanReduced ReduceAtanBeyondOne(double x) {
     }
     const double c = step.value * (1.0 / 128);
     // c x lies in [2/3, 2], so 1 - c x is exact by Sterbenz's lemma.
-    const DoubleDouble product = dd::TwoProduct(c, x);
+    const DoubleDouble product = TimesStep(x, c);
     return {j, dd::Divide(dd::TwoSum(1 - product.hi, -product.lo), dd::TwoSum(x, c))};
 }
 
