@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -160,6 +161,27 @@ TEST(Trigonometry, GivesNaNForInfinitiesAndNaN) {
         EXPECT_TRUE(std::isnan(Tan(x))) << x;
     }
     EXPECT_TRUE(std::isnan(Atan(kNaN)));
+}
+
+// A digest of the bits of many results, recorded from a Linux build: any compiler or platform
+// that computes even one of them differently changes it. The arguments come from the generator's
+// raw output alone, whose sequence the C++ standard fixes.
+TEST(Trigonometry, GivesTheSameBitsOnEveryPlatform) {
+    std::mt19937_64 random(20261218);
+    std::uint64_t digest = 0;
+    for (int i = 0; i < 200'000; ++i) {
+        double x = 0;
+        if (i % 2 == 0) {
+            do x = std::bit_cast<double>(random());
+            while (!std::isfinite(x));
+        } else {
+            // |x| < 20, from 53 random bits.
+            x = static_cast<double>(random() >> 11) * 0x1p-53 * 40 - 20;
+        }
+        for (const double y : {Sin(x), Cos(x), Tan(x), Atan(x)})
+            digest = (digest ^ std::bit_cast<std::uint64_t>(y)) * 0x100000001B3ull;
+    }
+    EXPECT_EQ(digest, 0x496adeb8997392e2ull) << std::hex << "digest 0x" << digest;
 }
 
 }  // namespace
