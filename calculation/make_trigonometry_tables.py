@@ -111,6 +111,19 @@ for j in range(steps):
     emit("    {%s, %s}," % (pair(mpmath.sin(a)), pair(mpmath.cos(a))))
 emit("};")
 emit("")
+emit("// tan(j/128) for j = 0..%d, as pairs, for tan(a + d) = (tan a + tan d) / (1 - tan a tan d)."
+     % (steps - 1))
+emit("inline constexpr Pair kTanOfSteps[%d] = {" % steps)
+for j in range(steps):
+    emit("    %s," % pair(mpmath.tan(mpf(j) / 128)))
+emit("};")
+emit("")
+emit("// tan d - d = d z (T1 + z (T2 + z (T3 + z T4))), z = d^2, for |d| <= 1/256.")
+emit("inline constexpr double kTanSeries[] = {")
+for v in (mpf(1) / 3, mpf(2) / 15, mpf(17) / 315, mpf(62) / 2835):
+    emit("    %s," % hexlit(to_double(v)))
+emit("};")
+emit("")
 emit("// sin d - d = d z (S1 + z (S2 + z S3)) and cos d - 1 = z (C1 + z (C2 + z C3)), z = d^2:")
 emit("// S_n = (-1)^n / (2n+1)!, C_n = (-1)^n / (2n)!.")
 emit("inline constexpr double kSinSeries[] = {")

@@ -335,12 +335,28 @@ double Tan(double x) {
     if (!(ax <= 0x1.fffffffffffffp1023)) return x - x;
     if (ax < kTanIsX) return x;
     const Reduced reduced = Reduce(ax);
-    const KernelTerms terms = Terms(reduced.r);
-    const DoubleDouble sin_r = SinPart(terms);
-    const DoubleDouble cos_r = CosPart(terms);
-    const DoubleDouble both[2] = {dd::FastTwoSum(sin_r.hi, sin_r.lo),
-                                  dd::FastTwoSum(cos_r.hi, cos_r.lo)};
-    // tan(r + pi/2) = -cos r / sin r; the quotient of the unrounded pair is rounded once.
+    const DoubleDouble r = reduced.r;
+    // tan r = (T + t) / (1 - T t) with T = tan a from the table and t = tan(d + r.lo), a = j/128
+    // signed as r. T and d are at least twice t apart when j > 0, so the sum does not cancel.
+    const NearestInteger step = Nearest(std::fabs(r.hi) * 128);
+    const auto j = static_cast<std::size_t>(step.low_bits & 0xFF);
+    const double sign = std::copysign(1.0, r.hi);
+    const double d = r.hi - sign * (step.value * (1.0 / 128));
+    const double z = d * d;
+    const double tan_d_less_d =
+        d * z *
+        (t::kTanSeries[0] + z * (t::kTanSeries[1] + z * (t::kTanSeries[2] + z * t::kTanSeries[3])));
+    const double tan_a = sign * t::kTanOfSteps[j].hi;
+    const double tan_a_lo = sign * t::kTanOfSteps[j].lo;
+    const double t_rest = r.lo + tan_d_less_d;  // t = d + t_rest
+    const DoubleDouble sum = dd::TwoSum(tan_a, d);
+    const DoubleDouble numerator = dd::FastTwoSum(sum.hi, sum.lo + (tan_a_lo + t_rest));
+    const DoubleDouble product = dd::TwoProduct(tan_a, d);
+    const DoubleDouble one_less = dd::FastTwoSum(1, -product.hi);
+    const DoubleDouble denominator =
+        dd::FastTwoSum(one_less.hi, one_less.lo - (product.lo + (tan_a * t_rest + tan_a_lo * d)));
+    // tan(r + pi/2) = -1 / tan r; the quotient of the unrounded pair is rounded once.
+    const DoubleDouble both[2] = {numerator, denominator};
     const unsigned odd = reduced.quadrant & 1;
     const unsigned negative = (odd ^ static_cast<unsigned>(x < 0)) & 1;
     return kSigns[negative] * Round(dd::Divide(both[odd], both[odd ^ 1]));
