@@ -195,8 +195,7 @@ QUORVEL_ALWAYS_INLINE Reduced Reduce(double x) {
 //   sin r = sin a + cos a d + (sin a (cos d - 1) + cos a (sin d - d)),
 //   cos r = cos a - sin a d + (cos a (cos d - 1) - sin a (sin d - d)).
 // The bracketed corrections are below 2^-17 of the result, so plain doubles hold them to 2^-69;
-// the leading terms are summed without error.
-// Everything the sine and the cosine of r = a + d share.
+// the leading terms are summed without error. KernelTerms holds what the two share.
 struct KernelTerms {
     double d;
     double r_lo;
@@ -302,10 +301,10 @@ QUORVEL_ALWAYS_INLINE double AtanSeries(double y) {
             z * (t::kAtanSeries[1] + z * (t::kAtanSeries[2] + z * t::kAtanSeries[3])));
 }
 
-}  // namespace
-
 // +1 and -1 by an index, to set signs without a branch.
 constexpr double kSigns[2] = {1, -1};
+
+}  // namespace
 
 double Sin(double x) {
     const double ax = std::fabs(x);
@@ -337,7 +336,7 @@ double Tan(double x) {
     const Reduced reduced = Reduce(ax);
     const DoubleDouble r = reduced.r;
     // tan r = (T + t) / (1 - T t) with T = tan a from the table and t = tan(d + r.lo), a = j/128
-    // signed as r. T and d are at least twice t apart when j > 0, so the sum does not cancel.
+    // signed as r. For j > 0, |T| >= tan(1/128) is more than twice |t|, so T + t cannot cancel.
     const NearestInteger step = Nearest(std::fabs(r.hi) * 128);
     const auto j = static_cast<std::size_t>(step.low_bits & 0xFF);
     const double sign = std::copysign(1.0, r.hi);
