@@ -54,14 +54,19 @@ inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
     return FastTwoSum(p.hi, p.lo + (x.hi * y.lo + x.lo * y.hi));
 }
 
-/// x / y for normalised pairs, to about 2^-104 relative, with a single division.
-inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) {
-    const double inverse = 1 / y.hi;
+/// x / y for normalised pairs, given 1 / y.hi to within a few ulps: about 2^-104 relative. The
+/// inverse may come from an estimate of y ready before the pair itself.
+inline DoubleDouble DivideByInverse(DoubleDouble x, DoubleDouble y, double inverse) {
     const double q1 = x.hi * inverse;
     // The remainder x - q1 y: q1 y is within a few ulps of x.hi, so x.hi - p.hi is exact.
     const DoubleDouble p = TwoProduct(q1, y.hi);
     const double remainder = (((x.hi - p.hi) - p.lo) + x.lo) - q1 * y.lo;
     return FastTwoSum(q1, remainder * inverse);
+}
+
+/// x / y for normalised pairs, to about 2^-104 relative, with a single division.
+inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) {
+    return DivideByInverse(x, y, 1 / y.hi);
 }
 
 /// -x.

@@ -354,11 +354,14 @@ double Tan(double x) {
     const DoubleDouble one_less = dd::FastTwoSum(1, -product.hi);
     const DoubleDouble denominator =
         dd::FastTwoSum(one_less.hi, one_less.lo - (product.lo + (tan_a * t_rest + tan_a_lo * d)));
-    // tan(r + pi/2) = -1 / tan r; the quotient of the unrounded pair is rounded once.
-    const DoubleDouble both[2] = {numerator, denominator};
+    // tan(r + pi/2) = -1 / tan r; the quotient of the unrounded pair is rounded once. The
+    // division starts from the divisor to double precision, without waiting for the pair.
     const unsigned odd = reduced.quadrant & 1;
+    const DoubleDouble both[2] = {numerator, denominator};
+    const double estimates[2] = {tan_a + (d + t_rest), 1 - tan_a * (d + t_rest)};
     const unsigned negative = (odd ^ static_cast<unsigned>(x < 0)) & 1;
-    return kSigns[negative] * Round(dd::Divide(both[odd], both[odd ^ 1]));
+    return kSigns[negative] *
+           Round(dd::DivideByInverse(both[odd], both[odd ^ 1], 1 / estimates[odd ^ 1]));
 }
 
 double Atan(double x) {
