@@ -272,7 +272,10 @@ AtanReduced ReduceAtanUpToOne(double x) {
     // x - c is exact: x lies within 1/256 of c >= 1/128.
     const DoubleDouble product = TimesStep(x, c);
     const DoubleDouble denominator = dd::FastTwoSum(1, product.hi);
-    return {j, dd::Divide({x - c, 0}, dd::FastTwoSum(denominator.hi, denominator.lo + product.lo))};
+    // The division starts from 1 + x c to double precision, without waiting for the pair.
+    return {j, dd::DivideByInverse({x - c, 0},
+                                   dd::FastTwoSum(denominator.hi, denominator.lo + product.lo),
+                                   1 / (1 + x * c))};
 }
 
 // For x > 1, with u = 1/x: y = (1 - c x) / (x + c), one division.
@@ -290,7 +293,8 @@ AtanReduced ReduceAtanBeyondOne(double x) {
     const double c = step.value * (1.0 / 128);
     // c x lies in [2/3, 2], so 1 - c x is exact by Sterbenz's lemma.
     const DoubleDouble product = TimesStep(x, c);
-    return {j, dd::Divide(dd::TwoSum(1 - product.hi, -product.lo), dd::TwoSum(x, c))};
+    return {j, dd::DivideByInverse(dd::TwoSum(1 - product.hi, -product.lo), dd::TwoSum(x, c),
+                                   1 / (x + c))};
 }
 
 // atan y - y for |y| <= 1/256.
