@@ -12,6 +12,12 @@
 // `CalculationError` that says what went wrong and, where it can, which input or
 // result it concerns; results written before the failure stay written.
 //
+// The sines, cosines, tangent and arc tangent come from `trigonometry.h`, which computes them
+// itself (argument reduction in `trigonometry.cpp`, error-free double-double steps in
+// `double_double.h`, constants generated into `trigonometry_tables.h`), so that a run gives the
+// same digits on every platform; the library is built without contraction or fast-math for the
+// same reason.
+//
 // Nothing here depends on a user-interface toolkit, and nothing keeps state.
 
 #include <array>
@@ -101,8 +107,6 @@ struct FieldRecord final : CalculationFields {
     std::array<std::string, kInputFieldCount> inputs;
     std::array<std::string, kOutputFieldCount> outputs;
 
-    /// The text of one input, by field.
-    std::string& input(InputField field) { return inputs[static_cast<std::size_t>(field)]; }
     /// The text of one read-out, by field.
     const std::string& output(OutputField field) const {
         return outputs[static_cast<std::size_t>(field)];

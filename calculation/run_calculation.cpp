@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calculation.h"
+#include "trigonometry.h"
 
 namespace quorvel {
 
@@ -51,9 +52,9 @@ void RunCalculation(CalculationFields& fields) {
     const double alpha = Convert(fields, InputField::Text1);
     const double r = (alpha * PI_VALUE) / 180;
     if (!std::isfinite(r)) throw CalculationError(ErrorKind::Overflow, InputField::Text1);
-    const double sin_r = std::sin(r);
-    const double cos_r = std::cos(r);
-    const double tan_r = std::tan(r);
+    const double sin_r = trig::Sin(r);
+    const double cos_r = trig::Cos(r);
+    const double tan_r = trig::Tan(r);
     const double nZero = Finite((sin_r / 1.5 + 4) * cos_r, std::nullopt);
 
     const double b = Convert(fields, InputField::Text2);
@@ -64,12 +65,12 @@ void RunCalculation(CalculationFields& fields) {
     const double e1 = Quotient(c, cos_r, Text11);
     write(Text11, e1);
 
-    const double beta = std::atan(Finite(tan_r - Quotient(1, 1.5 * nZero, Text12), Text12));
-    const double cos_beta = std::cos(beta);
+    const double beta = trig::Atan(Finite(tan_r - Quotient(1, 1.5 * nZero, Text12), Text12));
+    const double cos_beta = trig::Cos(beta);
     const double e2 = Quotient(c, cos_beta, Text12);
     write(Text12, e2);
 
-    const double e3 = alpha < 0 ? Quotient(c * (1 - std::sin(beta)), cos_beta, Text13)
+    const double e3 = alpha < 0 ? Quotient(c * (1 - trig::Sin(beta)), cos_beta, Text13)
                                 : Quotient(c * (1 - sin_r), cos_r, Text13);
     write(Text13, e3);
 

@@ -3,32 +3,67 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+
+#include <locale.h>
 
 #include "calculation.h"
 
 namespace quorvel {
 namespace {
 
-// The value a 15-digit text should read back as, worked out apart from NumberToText.
-double RoundedToFifteenDigits(double value) {
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
-    double rounded = 0;
-    std::from_chars(buffer, end, rounded);
-    return rounded;
+// The C library's "%.15g" and decimal reader, pinned to the C locale whatever the environment
+// says: a second implementation of both conversions, apart from the one NumberToText uses.
+#if defined(_WIN32)
+_locale_t CLocale() {
+    static const _locale_t c_locale = _create_locale(LC_ALL, "C");
+    return c_locale;
 }
+std::string PrintfFifteenDigits(double value) {
+    char buffer[64];
+    _snprintf_l(buffer, sizeof buffer, "%.15g", CLocale(), value);
+    return buffer;
+}
+double ReadDecimal(const std::string& text) {
+    return _strtod_l(text.c_str(), nullptr, CLocale());
+}
+#else
+locale_t CLocale() {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c_locale;
+}
+std::string PrintfFifteenDigits(double value) {
+    const locale_t previous = uselocale(CLocale());
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    uselocale(previous);
+    return buffer;
+}
+double ReadDecimal(const std::string& text) {
+    return strtod_l(text.c_str(), nullptr, CLocale());
+}
+#endif
+
+// Beyond this the 15-digit text would read back past the double range; NumberToText writes this.
+constexpr double kLargestReadable = 1.79769313486231e308;
 
 void ExpectRoundTrip(double value) {
     const std::string text = NumberToText(value);
     double back = 0;
     ASSERT_NO_THROW(back = TextToNumber(text)) << text;
-    EXPECT_EQ(back, RoundedToFifteenDigits(value)) << text;
+    if (std::fabs(value) <= kLargestReadable && value != 0) {
+        // The general format of "%.15g" with a capital E, and the value it stands for.
+        std::string expected = PrintfFifteenDigits(value);
+        for (char& c : expected)
+            if (c == 'e') c = 'E';
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(back, ReadDecimal(expected)) << text;
+    }
     EXPECT_EQ(NumberToText(back), text);
 }
 

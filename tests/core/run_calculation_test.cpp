@@ -85,7 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
                     WorkedCase{"SpreadAngle90",
                                "90",
                                {"-1950235561.12862", "-975117780.564309", "835815294.134023", "0",
-                                "-4562158187.64016", "-3726342893.50613", "-8880536876.48891"}}),
+                                "-4562158187.64016", "-3726342893.50613", "-8880536876.48891"}},
+                    // The same cosine, with tan r large and positive: beta is within an ulp of
+                    // pi/2, so 1 - sin beta and e3 are zero.
+                    WorkedCase{"SpreadAngleMinus90",
+                               "-90",
+                               {"-1950235561.12862", "-975117780.564309", "1170141074.85004", "0",
+                                "-5606927238.24477", "-6582045018.80908", "-11262610627.3449"}},
+                    // Negative zero is not below zero: the forms for a spread angle of 0.
+                    WorkedCase{"SpreadAngleMinusZero",
+                               "-0",
+                               {"0.4", "0.2", "0.202758751009941", "0.2", "1.025",
+                                "1.42775875100994", "2.42775875100994"}}),
     [](const testing::TestParamInfo<WorkedCase>& info) { return info.param.name; });
 
 TEST(RunCalculation, IgnoresTheFoundationThicknessWhateverItHolds) {
@@ -182,11 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OverflowingResult{"TopWidth", {"60", "1e308", "0.2", "0.6", "6.5", "2.5"}, Text10, 0},
         OverflowingResult{"Offset", {"60", "0.4", "1e308", "0.6", "6.5", "2.5"}, Text11, 1},
+        // At 0 degrees e1 = c, still finite, and e2 = c / 0.986...: past the double range.
+        OverflowingResult{
+            "OffsetOverCosBeta", {"0", "0.4", "1.78e308", "0.6", "6.5", "2.5"}, Text12, 2},
+        // At -15 degrees e1 = 1.04 c and e2 = 1.10 c stay finite; e3 = 1.54 c does not.
+        OverflowingResult{
+            "OffsetTimesOneLessSinBeta", {"-15", "0.4", "1.5e308", "0.6", "6.5", "2.5"}, Text13, 3},
+        // At 90 degrees nZero is about -9.6E-10: h / nZero itself leaves the range.
+        OverflowingResult{
+            "TailEndHeightOverNZero", {"90", "0.4", "0.2", "0.6", "6.5", "1e300"}, Text14, 4},
         OverflowingResult{
             "TailEndHeightSum", {"0", "1.7e308", "0.2", "0.6", "6.5", "1.7e308"}, Text14, 4},
         OverflowingResult{"EndLength", {"0", "1.7e308", "1.7e308", "0.6", "6.5", "2.5"}, Text7, 5},
+        OverflowingResult{"RootLength", {"0", "1.7e308", "0.2", "0.6", "1.7e308", "2.5"}, Text9, 6},
+        // H / nZero itself, at 90 degrees.
         OverflowingResult{
-            "RootLength", {"0", "1.7e308", "0.2", "0.6", "1.7e308", "2.5"}, Text9, 6}),
+            "WingWallHeightOverNZero", {"90", "0.4", "0.2", "0.6", "1e300", "2.5"}, Text9, 6}),
     [](const testing::TestParamInfo<OverflowingResult>& info) { return info.param.name; });
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -32,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{"+15", 15}, Accepted{".5", 0.5}, Accepted{"6.", 6},
                     Accepted{"1E2", 100}, Accepted{"1e2", 100}, Accepted{"1e+2", 100},
                     Accepted{"25e-1", 2.5}, Accepted{"-.5E-0", -0.5}, Accepted{"0", 0},
-                    Accepted{"-0", -0.0}, Accepted{"007.50", 7.5}, Accepted{"0.1", 0.1},
+                    Accepted{"-0", -0.0}, Accepted{"-0.0", -0.0}, Accepted{"-.0e5", -0.0},
+                    Accepted{"007.50", 7.5}, Accepted{"0.1", 0.1},
                     Accepted{"1.7976931348623157e308", std::numeric_limits<double>::max()},
                     Accepted{"4.9e-324", std::numeric_limits<double>::denorm_min()},
                     Accepted{"1e-400", 0.0}, Accepted{"-1e-400", -0.0},
@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
 // What a Chinese input method types in full-width mode reads as its ASCII twin.
 INSTANTIATE_TEST_SUITE_P(FullWidthForms, TextToNumberAccepts,
                          testing::Values(Accepted{"１５", 15}, Accepted{"０．４", 0.4},
-                                         Accepted{"－１５", -15}, Accepted{"＋１５", 15},
-                                         Accepted{"１Ｅ２", 100}, Accepted{"１ｅ－２", 0.01},
+                                         Accepted{"－１５", -15}, Accepted{"－０", -0.0},
+                                         Accepted{"＋１５", 15}, Accepted{"１Ｅ２", 100},
+                                         Accepted{"１ｅ－２", 0.01},
                                          Accepted{"\u3000１5\u3000", 15},
                                          Accepted{"\u3000 2.5 \u3000", 2.5},
                                          Accepted{"0１２３４５６７８９", 123456789}));
@@ -76,11 +77,6 @@ TEST(TextToNumber, ReportsAWrittenValueBeyondTheDoubleRangeAsOverflow) {
             EXPECT_EQ(error.kind(), ErrorKind::Overflow) << text;
         }
     }
-}
-
-TEST(TextToNumber, GivesTheSameAnswerForTheSameTextEveryTime) {
-    EXPECT_EQ(TextToNumber("0.4"), TextToNumber("0.4"));
-    EXPECT_TRUE(std::signbit(TextToNumber("-0.0")));
 }
 
 }  // namespace

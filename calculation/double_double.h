@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Unevaluated sums of two doubles, hi + lo with |lo| at most half an ulp of hi, and the few
+// error-free steps the trigonometry builds on. Every step here is exact or rounds once in a way
+// IEEE 754 fixes, so the results are the same bits on every conforming platform.
+
+#pragma once
+
+#if defined(__FMA__)
+#include <cmath>
+#endif
+
+namespace quorvel::dd {
+
+struct DoubleDouble {
+    double hi;
+    double lo;
+};
+
+/// a + b exactly, given |a| >= |b| or a == 0.
+inline DoubleDouble FastTwoSum(double a, double b) {
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+/// a + b exactly, whatever their magnitudes.
+inline DoubleDouble TwoSum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+/// a * b exactly, barring overflow and underflow.
+inline DoubleDouble TwoProduct(double a, double b) {
+    const double p = a * b;
+#if defined(__FMA__)
+    // The fused instruction gives the same exact error as the split below, faster.
+    return {p, std::fma(a, b, -p)};
+#else
+    // Veltkamp's split into halves of 26 bits, whose products are exact (Dekker).
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+    const double ta = kSplitter * a;
+    const double ah = ta - (ta - a);
+    const double al = a - ah;
+    const double tb = kSplitter * b;
+    const double bh = tb - (tb - b);
+    const double bl = b - bh;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+#endif
+}
+
+/// x * y, to about 2^-104 relative.
+inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
+    const DoubleDouble p = TwoProduct(x.hi, y.hi);
+    return FastTwoSum(p.hi, p.lo + (x.hi * y.lo + x.lo * y.hi));
+}
+
+/// x / y for normalised pairs, given 1 / y.hi to within a few ulps: about 2^-104 relative. The
+/// inverse may come from an estimate of y ready before the pair itself.
+inline DoubleDouble DivideByInverse(DoubleDouble x, DoubleDouble y, double inverse) {
+    const double q1 = x.hi * inverse;
+    // The remainder x - q1 y: q1 y is within a few ulps of x.hi, so x.hi - p.hi is exact.
+    const DoubleDouble p = TwoProduct(q1, y.hi);
+    const double remainder = (((x.hi - p.hi) - p.lo) + x.lo) - q1 * y.lo;
+    return FastTwoSum(q1, remainder * inverse);
+}
+
+/// x / y for normalised pairs, to about 2^-104 relative, with a single division.
+inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) {
+    return DivideByInverse(x, y, 1 / y.hi);
+}
+
+/// -x.
+inline DoubleDouble Negate(DoubleDouble x) {
+    return {-x.hi, -x.lo};
+}
+
+}  // namespace quorvel::dd
