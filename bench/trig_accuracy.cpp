@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "random_arguments.h"
 #include "trigonometry.h"
 
 namespace {
@@ -23,21 +24,6 @@ struct Function {
     double (*glibc)(double);
     __float128 (*exact)(__float128);
 };
-
-// The same three kinds of argument as the property test: any bit pattern, |x| < 100, and
-// magnitudes 2^-30 to 2^60 spread evenly by exponent.
-double RandomArgument(std::mt19937_64& random, int kind) {
-    if (kind == 0) {
-        for (;;) {
-            const double x = std::bit_cast<double>(random());
-            if (std::isfinite(x)) return x;
-        }
-    }
-    if (kind == 1) return std::uniform_real_distribution<double>(-100, 100)(random);
-    const double mantissa = std::uniform_real_distribution<double>(1, 2)(random);
-    const int exponent = std::uniform_int_distribution<int>(-30, 60)(random);
-    return std::ldexp(random() & 1 ? mantissa : -mantissa, exponent);
-}
 
 double UlpOf(double reference) {
     const double magnitude = std::fabs(reference);
@@ -65,7 +51,7 @@ int main(int argc, char** argv) {
         long unlike_glibc = 0;
         long glibc_correctly_rounded = 0;
         for (long i = 0; i < count; ++i) {
-            const double x = RandomArgument(random, static_cast<int>(i % 3));
+            const double x = quorvel::testing::RandomArgument(random, static_cast<int>(i % 3));
             const double got = function.ours(x);
             const __float128 exact = function.exact(x);
             const auto nearest = static_cast<double>(exact);

@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 
+#include "random_arguments.h"
 #include "trigonometry.h"
 
 #ifndef QUORVEL_TRIG_PROPERTY_COUNT
@@ -26,21 +27,6 @@ namespace {
 std::int64_t Ordinal(double x) {
     const auto bits = std::bit_cast<std::int64_t>(x);
     return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
-}
-
-// Random arguments of three kinds in turn: any bit pattern (every binade, most of them huge),
-// the everyday range |x| < 100, and magnitudes 2^-30 to 2^60 spread evenly by exponent.
-double RandomArgument(std::mt19937_64& random, int kind) {
-    if (kind == 0) {
-        for (;;) {
-            const double x = std::bit_cast<double>(random());
-            if (std::isfinite(x)) return x;
-        }
-    }
-    if (kind == 1) return std::uniform_real_distribution<double>(-100, 100)(random);
-    const double mantissa = std::uniform_real_distribution<double>(1, 2)(random);
-    const int exponent = std::uniform_int_distribution<int>(-30, 60)(random);
-    return std::ldexp(random() & 1 ? mantissa : -mantissa, exponent);
 }
 
 #if defined(__GLIBC__) && LDBL_MANT_DIG == 64
@@ -57,7 +43,7 @@ TEST(TrigonometryProperty, StaysWithinOneUlpOfGlibcLongDoubleOnRandomArguments) 
     for (const Function& function : functions) {
         long long apart = 0;
         for (int i = 0; i < QUORVEL_TRIG_PROPERTY_COUNT; ++i) {
-            const double x = RandomArgument(random, i % 3);
+            const double x = quorvel::testing::RandomArgument(random, i % 3);
             const double got = function.ours(x);
             const auto expected = static_cast<double>(function.reference(x));
             const std::int64_t distance = Ordinal(got) - Ordinal(expected);
