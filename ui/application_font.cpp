@@ -2,11 +2,14 @@
 
 #include "application_font.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
 #include <QString>
+#include <QtGlobal>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace quorvel {
 namespace {
@@ -16,6 +19,9 @@ constexpr int kPointSize = 9;
 // Asks fontconfig, as the desktop itself would, which face it draws Simplified Chinese in,
 // preferring Noto Sans CJK SC.
 QString CjkFamily() {
+#ifndef Q_OS_LINUX
+    return {};
+#else
     const auto* request =
         reinterpret_cast<const FcChar8*>("Noto Sans CJK SC,sans-serif:lang=zh-cn");
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcNameParse(request),
@@ -30,6 +36,7 @@ QString CjkFamily() {
     if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
         return {};
     return QString::fromUtf8(reinterpret_cast<const char*>(family));
+#endif
 }
 
 }  // namespace
