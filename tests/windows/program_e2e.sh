@@ -9,7 +9,7 @@ set -uo pipefail
 program=$1
 shots=$3
 mkdir -p "$shots"
-for tool in Xvfb xdotool xclip import; do
+for tool in Xvfb xdotool xclip xwininfo import; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 here=$(dirname "$0")
@@ -29,6 +29,8 @@ app=
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 
+# Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
+export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 "$WINE" "$program" &
 app=$!
 
@@ -48,12 +50,19 @@ type_into() {  # type_into X Y TEXT
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 -- "$3"
 }
-# What the program put on the clipboard after KEYS, or after the click that ran before.
+# What the program has put on the clipboard. Windows programs copy lines ending in CRLF.
 clipboard() {
-    xclip -o -selection clipboard 2>/dev/null
+    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+# Empties the clipboard, so that a copy that does not happen shows. The xclip that owns it stays
+# until the program takes the clipboard over; nothing waits on its output.
+clear_clipboard() {
+    xclip -selection clipboard -i </dev/null >/dev/null 2>&1 &
+    sleep 0.2
 }
 # Copies the field at X Y with Ctrl+A, Ctrl+C and prints what the clipboard then holds.
 copy_field() {  # copy_field X Y
+    clear_clipboard
     click "$1" "$2"
     xdotool key --clearmodifiers ctrl+a ctrl+c
     sleep 0.3
@@ -82,8 +91,7 @@ expected=$'墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾�
 端部长度\t1.60621340483259\nC\t0.414110472167826\ne1\t0.207055236083913
 根部长度\t2.59850626776231\nC+h/no\t1.09032773601908\ne2\t0.219175673497309
 e3\t0.308830432729595'
-printf '' | xclip -selection clipboard -i >/dev/null 2>&1 </dev/null &
-sleep 0.3
+clear_clipboard
 click "${e2[@]}" 3  # the field menu
 xdotool key Up Return  # its last item, 复制输入和结果
 sleep 0.5
@@ -101,6 +109,7 @@ box=$(wait_for_wine_window "$app" "Quorvel")
 check "a bad input shows the Quorvel box" test -n "$box"
 if [ -n "$box" ]; then
     import -window root "$shots/wine-bad-input.png"
+    clear_clipboard
     xdotool key --clearmodifiers ctrl+c  # a message box copies its title and text
     sleep 0.3
     message=$(clipboard)

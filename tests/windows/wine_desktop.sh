@@ -23,10 +23,15 @@ wait_for_wine_window() {  # wait_for_wine_window PID TITLE
 # Sets client_left and client_top, in screen pixels, of window WINDOW whose client area is
 # WIDTH x HEIGHT: the frame Wine draws is as wide on the left, right and bottom edges, and the
 # caption and the menu bar stand above.
+# xwininfo, because xdotool counts the desktop's offset twice for windows nested in it.
 client_of() {  # client_of WINDOW WIDTH HEIGHT
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    local border=$(((WIDTH - $2) / 2))
-    client_left=$((X + border))
-    client_top=$((Y + HEIGHT - border - $3))
+    local info x y width height
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    local border=$(((width - $2) / 2))
+    client_left=$((x + border))
+    client_top=$((y + height - border - $3))
 }
