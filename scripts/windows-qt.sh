@@ -17,12 +17,15 @@ WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -static -release -nomake examples -noma
     -no-feature-tabletevent -feature-direct2d -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent -no-feature-printsupport
     -qt-host-path /usr)
+# The Direct2D platform plugin is a second build of the Windows one that nothing links; leaving
+# it out saves a tenth of the build. (The direct2d feature itself stays, see above.)
+WINDOWS_QT_SOURCE_EDITS='s/^\( *\)add_subdirectory(direct2d)$/\1# left out: add_subdirectory(direct2d)/'
 
 # Where the Qt for this version, these options and this toolchain lives (built or not).
 windows_qt_prefix() {
     local root=$1
     local key
-    key=$( (windows_qt_version; printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}";
+    key=$( (windows_qt_version; printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}" "$WINDOWS_QT_SOURCE_EDITS";
         cat "$root/cmake/mingw-w64-x86_64.cmake"; x86_64-w64-mingw32-g++-posix -dumpfullversion) |
         sha256sum | cut -c1-12)
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/qt-$(windows_qt_version | sed 's/[^A-Za-z0-9.]/_/g')-$key"
@@ -86,6 +89,9 @@ windows_qt_build() {
     (cd "$work" && apt-get source -q --download-only "qt6-base=$version" &&
         dpkg-source -x qt6-base_*.dsc src >/dev/null) ||
         fail "could not fetch the qt6-base $version source"
+    sed -i "$WINDOWS_QT_SOURCE_EDITS" "$work/src/src/plugins/platforms/CMakeLists.txt"
+    grep -q "left out: add_subdirectory(direct2d)" "$work/src/src/plugins/platforms/CMakeLists.txt" ||
+        fail "the Qt source has changed: leaving out the Direct2D plugin no longer applies"
     mkdir -p "$work/build"
     (cd "$work/build" && "$work/src/configure" "${WINDOWS_QT_OPTIONS[@]}" -prefix "$prefix" -- \
         -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
