@@ -29,6 +29,10 @@ use_wine_prefix() {  # use_wine_prefix PREFIX
         "$WINE" reg add "$key" /v Desktop /d "$WINE_DESKTOP" /f >/dev/null 2>&1 &&
             "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$WINE_DESKTOP" \
                 /d "$WINE_DESKTOP_SIZE" /f >/dev/null 2>&1 || exit 1
+        # Window captions are drawn in Wine's Tahoma, which has no Chinese; let it fall back on
+        # Noto Sans CJK where the machine has it, so that captions read as on Windows.
+        "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+            /v Tahoma /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f >/dev/null 2>&1
         "$WINESERVER" -w
         touch "$1/.quorvel-ready"
     ) 9>"$1.lock"
