@@ -10,7 +10,6 @@ set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-source scripts/windows-qt.sh
 source tests/windows/wine.sh
 
 runs=${1:-10}
@@ -19,10 +18,11 @@ probe=$PWD/build/bench/bench/startup_probe
 [[ -x $probe ]] || probe=$PWD/build/release/bench/startup_probe
 [[ -f $quorvel ]] || fail "$quorvel missing: run bash scripts/windows first"
 [[ -x $probe ]] || fail "startup_probe missing: build the bench preset first"
-qt=$(windows_qt_prefix "$PWD")
+# The same Qt and toolchain as quorvel.exe was built with.
+qt_toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' build/windows/CMakeCache.txt)
 floor_build=$PWD/build/windows-bench
 cmake -S bench/windows -B "$floor_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$floor_build" >/dev/null
 floor=$floor_build/startup_floor.exe
@@ -31,7 +31,7 @@ floor=$floor_build/startup_floor.exe
 # process, which Wine gives each window only outside a desktop.
 use_wine_prefix "$floor_build/wine"
 "$WINE" reg delete 'HKCU\Software\Wine\AppDefaults\quorvel.exe' /f >/dev/null 2>&1 || true
-"$WINESERVER" -p
+"$WINESERVER" -w
 
 work=$(mktemp -d)
 xvfb_pid=
