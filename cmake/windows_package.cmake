@@ -43,8 +43,11 @@ endfunction()
 # The files both packages hold, relative to the install folder.
 set(package_files quorvel.exe LICENSE.txt README.txt COPYING-ALL.txt)
 file(REMOVE_RECURSE ${stage})
+# The read-me without the template's licence tag line.
 configure_file(${PROJECT_SOURCE_DIR}/app/readme-windows.txt.in ${stage}/README.txt.utf8 @ONLY)
-quorvel_windows_text(${stage}/README.txt ${stage}/README.txt.utf8)
+file(READ ${stage}/README.txt.utf8 readme)
+string(REGEX REPLACE "^# SPDX[^\n]*\n" "" readme "${readme}")
+quorvel_windows_text(${stage}/README.txt "${readme}")
 file(REMOVE ${stage}/README.txt.utf8)
 quorvel_windows_text(${stage}/LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
 
