@@ -8,14 +8,22 @@
 #include <optional>
 
 #include "application_font.h"
+// Only an X11 or Wayland session can be missing its display.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#define QUORVEL_DISPLAY_GUARD 1
 #include "display_guard.h"
+#endif
 #include "quorvel_build_info.h"
 #include "quorvel_window.h"
 
 int main(int argc, char* argv[]) {
+#ifdef QUORVEL_DISPLAY_GUARD
     std::optional<quorvel::DisplayGuard> guard(std::in_place);
+#endif
     QApplication app(argc, argv);
+#ifdef QUORVEL_DISPLAY_GUARD
     guard.reset();
+#endif
 
     QApplication::setApplicationName(quorvel::build_info::kProductName);
     QApplication::setApplicationVersion(quorvel::build_info::kVersion);

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Qt for Windows, built once per machine from Debian's own qt6-base source (there is no Debian
+# package of it) and kept in the user's cache, keyed by the Qt version and the configure line.
+# Sourced by scripts/windows; run on its own it builds Qt and prints where it went.
+
+# The host's Qt version: the cross build must match it, because it uses the host's moc and rcc.
+windows_qt_version() {
+    dpkg-query -W -f='${Version}' qt6-base-dev
+}
+
+# Only what the program and its tests need: Gui, Widgets and Test, the windows and offscreen
+# platforms. Debian's source leaves out the Wacom tablet header, hence no tabletevent; direct2d
+# stays because the DirectWrite font database, which the platform plugin links, comes with it.
+WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -static -release -nomake examples -nomake tests
+    -no-opengl -no-dbus -no-icu -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz
+    -no-feature-tabletevent -feature-direct2d -no-feature-vulkan
+    -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent -no-feature-printsupport
+    -qt-host-path /usr)
+# The Direct2D platform plugin is a second build of the Windows one that nothing links; leaving
+# it out saves a tenth of the build. (The direct2d feature itself stays, see above.)
+WINDOWS_QT_SOURCE_EDITS='s/^\( *\)add_subdirectory(direct2d)$/\1# left out: add_subdirectory(direct2d)/'
+
+# Where the Qt for this version, these options and this toolchain lives (built or not).
+windows_qt_prefix() {
+    local root=$1
+    local key
+    key=$( (windows_qt_version; printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}" "$WINDOWS_QT_SOURCE_EDITS";
+        cat "$root/cmake/mingw-w64-x86_64.cmake"; x86_64-w64-mingw32-g++-posix -dumpfullversion) |
+        sha256sum | cut -c1-12)
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/qt-$(windows_qt_version | sed 's/[^A-Za-z0-9.]/_/g')-$key"
+}
+
+# apt-get source needs deb-src lines; a fresh machine has none. Adds them for the suites the
+# deb lines already use, in a file of its own that is easy to remove.
+windows_qt_add_deb_src() {
+    grep -Eqs '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+        /etc/apt/sources.list.d/*.sources && return 0
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        # Only Debian's own archives carry source packages.
+        grep -qs '^URIs:.*debian' "$file" || continue
+        sed -n '/^Types:/s/\bdeb\b/deb-src/;p' "$file" |
+            "${as_root[@]}" tee "/etc/apt/sources.list.d/quorvel-src-$(basename "$file")" >/dev/null
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/quorvel-src.list >/dev/null
+    fi
+    "${as_root[@]}" apt-get update -q || fail "apt-get update failed after adding the deb-src lines"
+}
+
+# The licence texts of Qt ($1/LICENSES) and of the libraries bundled with it, as each library's
+# qt_attribution.json names them, copied to $2 for the zip and the installer.
+windows_qt_copy_licences() {
+    python3 - "$1" "$2" <<'PYTHON'
+import json, pathlib, shutil, sys
+source, target = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+shutil.copytree(source / "LICENSES", target / "Qt", dirs_exist_ok=True)
+for attribution in sorted((source / "src/3rdparty").glob("*/qt_attribution.json")):
+    entries = json.loads(attribution.read_text(encoding="utf-8"), strict=False)
+    for entry in entries if isinstance(entries, list) else [entries]:
+        names = entry.get("LicenseFiles", []) + [entry.get("LicenseFile", "")]
+        for name in filter(None, names):
+            file = attribution.parent / name
+            if file.is_file():
+                copy = target / "3rdparty" / file.relative_to(source / "src/3rdparty")
+                copy.parent.mkdir(parents=True, exist_ok=True)
+                shutil.copyfile(file, copy)
+PYTHON
+}
+
+# Builds and installs Qt into windows_qt_prefix unless it is there already. $2: parallel jobs.
+windows_qt_build() {
+    local root=$1 jobs=${2:-$(nproc)}
+    local prefix
+    prefix=$(windows_qt_prefix "$root")
+    [ -f "$prefix/.complete" ] && return 0
+
+    local version work
+    version=$(windows_qt_version)
+    work="$prefix.work"
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work"
+    windows_qt_add_deb_src
+    echo "quorvel: building Qt $version for Windows into $prefix (once per machine; long)"
+    (cd "$work" && apt-get source -q --download-only "qt6-base=$version" &&
+        dpkg-source -x qt6-base_*.dsc src >/dev/null) ||
+        fail "could not fetch the qt6-base $version source"
+    sed -i "$WINDOWS_QT_SOURCE_EDITS" "$work/src/src/plugins/platforms/CMakeLists.txt"
+    grep -q "left out: add_subdirectory(direct2d)" "$work/src/src/plugins/platforms/CMakeLists.txt" ||
+        fail "the Qt source has changed: leaving out the Direct2D plugin no longer applies"
+    mkdir -p "$work/build"
+    (cd "$work/build" && "$work/src/configure" "${WINDOWS_QT_OPTIONS[@]}" -prefix "$prefix" -- \
+        -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) ||
+        fail "configuring Qt for Windows failed (see above)"
+    cmake --build "$work/build" --parallel "$jobs" || fail "building Qt for Windows failed (see above)"
+    cmake --install "$work/build" >/dev/null || fail "installing Qt for Windows failed (see above)"
+    windows_qt_copy_licences "$work/src" "$prefix/licenses"
+    rm -rf "$work"
+    touch "$prefix/.complete"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    cd "$(dirname "$0")/.."
+    source scripts/lib.sh
+    ensure_packages g++-mingw-w64-x86-64-posix mingw-w64-tools cmake ninja-build dpkg-dev qt6-base-dev
+    windows_qt_build "$PWD" "${1:-$(nproc)}"
+    windows_qt_prefix "$PWD"
+fi

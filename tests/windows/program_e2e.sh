@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Drives the real quorvel.exe under Wine on a private X server, as a user would: types the
+# inputs, clicks 计算, reads every result back through the clipboard, makes it report a bad
+# input, opens and closes 关于, ends it with 结束 and checks that it ended by itself with status 0.
+# Usage: program_e2e.sh QUORVEL.EXE WINE-PREFIX SCREENSHOT-DIR
+set -uo pipefail
+
+program=$1
+shots=$3
+mkdir -p "$shots"
+for tool in Xvfb xdotool xclip xwininfo import; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+here=$(dirname "$0")
+source "$here/../xvfb.sh"
+source "$here/wine.sh"
+source "$here/wine_desktop.sh"
+use_wine_prefix "$2" || { echo "FAIL: could not make the Wine prefix $2"; exit 1; }
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+    if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
+}
+
+work=$(mktemp -d)
+xvfb_pid=
+app=
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+
+# Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
+export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
+"$WINE" "$program" &
+app=$!
+
+main=$(wait_for_wine_window "$app" "Quorvel尺寸")
+[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
+echo "ok: main window shown on the Wine desktop"
+client_of "$main" 298 236  # the client area, below the caption and the menu bar
+main_left=$client_left main_top=$client_top
+
+click() {  # click X Y [BUTTON], relative to the main window's client area
+    xdotool mousemove --sync $((main_left + $1)) $((main_top + $2)) click "${3:-1}"
+    sleep 0.3
+}
+# Puts TEXT into the field at X Y, replacing what it holds.
+type_into() {  # type_into X Y TEXT
+    click "$1" "$2"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 -- "$3"
+}
+# What the program has put on the clipboard. Windows programs copy lines ending in CRLF.
+clipboard() {
+    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+# Empties the clipboard, so that a copy that does not happen shows. The xclip that owns it stays
+# until the program takes the clipboard over; nothing waits on its output.
+clear_clipboard() {
+    xclip -selection clipboard -i </dev/null >/dev/null 2>&1 &
+    sleep 0.2
+}
+# Copies the field at X Y with Ctrl+A, Ctrl+C and prints what the clipboard then holds.
+copy_field() {  # copy_field X Y
+    clear_clipboard
+    click "$1" "$2"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.3
+    clipboard
+}
+
+# Field centres in the client area, from the window's twips layout.
+alpha=(260 65) top_width=(84 25) offset=(172 25) thickness=(260 25) height=(84 65) tail=(172 65)
+end_length=(106 105) e2=(234 177)
+calculate=(60 208) finish=(124 208)
+
+sleep 1
+import -window root "$shots/wine-start.png"
+# The start-up inputs typed anew, the spread angle negative (xdotool takes "-" after --).
+type_into "${alpha[@]}" -15
+type_into "${top_width[@]}" 0.4
+type_into "${offset[@]}" 0.2
+type_into "${thickness[@]}" 0.6
+type_into "${height[@]}" 6.5
+type_into "${tail[@]}" 2.5
+click "${calculate[@]}"
+
+# Every read-out, as the field menu's 复制输入和结果 copies them beside the inputs. The results
+# for α = -15 were computed apart from this program (see the core tests' worked cases).
+expected=$'墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t-15
+端部长度\t1.60621340483259\nC\t0.414110472167826\ne1\t0.207055236083913
+根部长度\t2.59850626776231\nC+h/no\t1.09032773601908\ne2\t0.219175673497309
+e3\t0.308830432729595'
+clear_clipboard
+click "${e2[@]}" 3  # the field menu
+xdotool key Up Return  # its last item, 复制输入和结果
+sleep 0.5
+table=$(clipboard)
+check "计算 wrote every result, read back through the clipboard" test "$table" = "$expected"
+[ "$table" = "$expected" ] || diff <(echo "$expected") <(echo "$table")
+import -window root "$shots/wine-calculated.png"
+import -window "$main" "$shots/quorvel-wine.png"
+check "Ctrl+C copies a read-out" test "$(copy_field "${end_length[@]}")" = 1.60621340483259
+
+# A bad input: the program says so in its own box, and keeps working.
+type_into "${top_width[@]}" x
+click "${calculate[@]}"
+box=$(wait_for_wine_window "$app" "Quorvel")
+check "a bad input shows the Quorvel box" test -n "$box"
+if [ -n "$box" ]; then
+    import -window root "$shots/wine-bad-input.png"
+    clear_clipboard
+    xdotool key --clearmodifiers ctrl+c  # a message box copies its title and text
+    sleep 0.3
+    message=$(clipboard)
+    check "the box names the input" grep -q "类型不匹配.*“墙顶宽”" <<<"$message"
+    xdotool key Return  # 确定
+    sleep 0.5
+    check "确定 closed the box" test -z "$(find_wine_window "Quorvel")"
+fi
+check "the program survived the bad input" kill -0 "$app"
+type_into "${top_width[@]}" 0.4
+click "${calculate[@]}"
+check "and calculates again" test "$(copy_field "${end_length[@]}")" = 1.60621340483259
+
+xdotool mousemove --sync $((main_left + 14)) $((main_top - 9)) click 1  # the 关于 menu item
+about=$(wait_for_wine_window "$app" "关于")
+check "关于 opened the About window" test -n "$about"
+if [ -n "$about" ]; then
+    import -window root "$shots/wine-about.png"
+    client_of "$about" 250 123
+    xdotool mousemove --sync $((client_left + 120)) $((client_top + 108)) click 1  # 确  定
+    sleep 0.5
+    check "确定 closed the About window" test -z "$(find_wine_window "关于")"
+fi
+
+check "the program is still running" kill -0 "$app"
+click "${finish[@]}"
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then
+    check "结束 ended the program" false
+else
+    wait "$app"
+    status=$?
+    app=
+    check "结束 ended the program with status 0 ($status)" test "$status" -eq 0
+fi
+
+echo "screenshots in $shots"
+[ "$failures" -eq 0 ]
