@@ -59,8 +59,13 @@ void ExpectRoundTrip(double value) {
     if (std::fabs(value) <= kLargestReadable && value != 0) {
         // The general format of "%.15g" with a capital E, and the value it stands for.
         std::string expected = PrintfFifteenDigits(value);
-        for (char& c : expected)
-            if (c == 'e') c = 'E';
+        const std::size_t e = expected.find('e');
+        if (e != std::string::npos) {
+            expected[e] = 'E';
+            // C asks for two exponent digits at least; the Microsoft runtime writes three.
+            while (expected.size() - (e + 2) > 2 && expected[e + 2] == '0')
+                expected.erase(e + 2, 1);
+        }
         EXPECT_EQ(text, expected);
         EXPECT_EQ(back, ReadDecimal(expected)) << text;
     }

@@ -23,13 +23,13 @@
 namespace quorvel::trig {
 namespace {
 
+#if defined(__GLIBC__) && LDBL_MANT_DIG == 64
 // The position of x on a line where neighbouring doubles are one apart.
 std::int64_t Ordinal(double x) {
     const auto bits = std::bit_cast<std::int64_t>(x);
     return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
 }
 
-#if defined(__GLIBC__) && LDBL_MANT_DIG == 64
 struct Function {
     const char* name;
     double (*ours)(double);

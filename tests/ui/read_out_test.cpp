@@ -23,6 +23,15 @@ NumberField* Field(const QWidget& window, const char* name) {
     return window.findChild<NumberField*>(QString::fromUtf8(name));
 }
 
+// The expected drawing: the first of the "|"-separated forms that fits the field with its own
+// font, so that a row holds on every platform where that is a matter of a pixel or two.
+QString Expected(const NumberField* field, const QString& forms) {
+    const QStringList choices = forms.split(QLatin1Char('|'));
+    for (const QString& choice : choices)
+        if (field->fontMetrics().horizontalAdvance(choice) <= field->textAreaWidth()) return choice;
+    return choices.last();
+}
+
 // What the field's last paint drew, after a paint forced now.
 QString Drawn(NumberField* field) {
     field->repaint();
@@ -74,7 +83,8 @@ class ReadOutTest : public QObject {
 void ReadOutTest::drawsEachResultAsACellAndKeepsItsText_data() {
     QTest::addColumn<QStringList>("inputs");   // Text1 to Text6
     QTest::addColumn<QStringList>("results");  // the whole texts, C e1 e2 e3 C+h/no 端部 根部
-    QTest::addColumn<QStringList>("drawn");    // in a 550-twip read-out at 9 points
+    QTest::addColumn<QStringList>("drawn");    // in a 550-twip read-out at 9 points; "A|B": A
+                                               // where it fits with the platform font, else B
 
     const QStringList start{"15", "0.4", "0.2", "0.6", "6.5", "2.5"};
     QTest::newRow("start-up inputs")
@@ -97,7 +107,7 @@ void ReadOutTest::drawsEachResultAsACellAndKeepsItsText_data() {
         << QStringList{"-90", "0.4", "0.2", "0.6", "6.5", "2.5"}
         << QStringList{"-1950235561.12862", "-975117780.564309", "1170141074.85004", "0",
                        "-5606927238.24477", "-6582045018.80908", "-11262610627.3449"}
-        << QStringList{"-2E9", "-1E9", "1.2E9", "0", "-6E9", "-7E9", "-1E10"};
+        << QStringList{"-2E9", "-1E9", "1.2E9", "0", "-6E9", "-7E9", "-1E10|#"};
     QTest::newRow("top width 0.00001")
         << QStringList{"15", "0.00001", "0.2", "0.6", "6.5", "2.5"}
         << QStringList{"1.03527618041957E-05", "0.207055236083913", "0.201048663234694",
@@ -114,10 +124,11 @@ void ReadOutTest::drawsEachResultAsACellAndKeepsItsText() {
     for (int i = 0; i < 7; ++i) {
         NumberField* field = Field(*window_, kReadOuts[i]);
         QVERIFY(!field->hasFocus());
-        QCOMPARE(Drawn(field), drawn[i]);
+        const QString expected = Expected(field, drawn[i]);
+        QCOMPARE(Drawn(field), expected);
         // What is held, copied, read out and shown on hover stays the whole text.
         QCOMPARE(field->text(), results[i]);
-        const bool fits = drawn[i] == results[i];
+        const bool fits = expected == results[i];
         QCOMPARE(field->toolTip(), fits ? QString() : results[i]);
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(access->text(QAccessible::Value), results[i]);
