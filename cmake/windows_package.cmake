@@ -12,7 +12,6 @@ endif()
 # Cached, for the tests that check what the packages hold.
 set(QUORVEL_ZIP_NAME "quorvel-${PROJECT_VERSION}-win64.zip" CACHE INTERNAL "")
 set(QUORVEL_SETUP_NAME "quorvel-${PROJECT_VERSION}-setup.exe" CACHE INTERNAL "")
-set(QUORVEL_MENU_NAME "${PROJECT_NAME} 翼墙尺寸" CACHE INTERNAL "Start-menu name")
 set(QUORVEL_UNINSTALL_KEY "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${PROJECT_NAME}")
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/windows-package)
 
