@@ -16,7 +16,14 @@ WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -static -release -nomake examples -noma
     -no-opengl -no-dbus -no-icu -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz
     -no-feature-tabletevent -feature-direct2d -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent -no-feature-printsupport
-    -qt-host-path /usr)
+    -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter -no-feature-movie -no-feature-sessionmanager
+    -no-feature-systemtrayicon -no-feature-graphicsview -no-feature-graphicseffect
+    -no-feature-mdiarea -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-colordialog
+    -no-feature-fontdialog -no-feature-filedialog -no-feature-wizard -no-feature-dockwidget
+    -no-feature-undoview -no-feature-undostack -no-feature-lcdnumber -no-feature-dial
+    -no-feature-keysequenceedit -no-feature-splashscreen -no-feature-toolbox
+    -optimize-size -qt-host-path /usr)
 # The Direct2D platform plugin is a second build of the Windows one that nothing links; leaving
 # it out saves a tenth of the build. (The direct2d feature itself stays, see above.)
 WINDOWS_QT_SOURCE_EDITS='s/^\( *\)add_subdirectory(direct2d)$/\1# left out: add_subdirectory(direct2d)/'

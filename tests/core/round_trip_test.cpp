@@ -19,7 +19,18 @@ namespace {
 
 // The C library's "%.15g" and decimal reader, pinned to the C locale whatever the environment
 // says: a second implementation of both conversions, apart from the one NumberToText uses.
-#if defined(_WIN32)
+#if defined(__MINGW32__)
+// MinGW's own C99 conversions, correctly rounded with ties to even as the C library on Linux is
+// (msvcrt's round ties away from zero); the test never leaves the C locale it starts in.
+std::string PrintfFifteenDigits(double value) {
+    char buffer[64];
+    __mingw_snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+double ReadDecimal(const std::string& text) {
+    return __mingw_strtod(text.c_str(), nullptr);
+}
+#elif defined(_WIN32)
 _locale_t CLocale() {
     static const _locale_t c_locale = _create_locale(LC_ALL, "C");
     return c_locale;

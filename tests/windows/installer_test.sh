@@ -3,10 +3,10 @@
 # The installer under Wine, as an administrator would use it: a silent install, then the files,
 # the Start-menu shortcut and the uninstall entry; the installed program starts; an upgrade over
 # it leaves one entry; a silent uninstall leaves nothing behind.
-# Usage: installer_test.sh SETUP.EXE WINE-PREFIX MENU-NAME VERSION MAKER ZIP
+# Usage: installer_test.sh SETUP.EXE WINE-PREFIX MENU-NAME VERSION MAKER ZIP WINDOW-TITLE
 set -uo pipefail
 
-setup=$1 menu_name=$3 version=$4 maker=$5 zip=$6
+setup=$1 menu_name=$3 version=$4 maker=$5 zip=$6 title=$7
 for tool in Xvfb xdotool xwininfo unzip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
@@ -81,7 +81,7 @@ check "reg query finds the entry" has_entry
 export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 "$WINE" 'C:\Program Files\Quorvel\quorvel.exe' &
 app=$!
-main=$(wait_for_wine_window "$app" "Quorvel尺寸")
+main=$(wait_for_wine_window "$app" "$title")
 check "the installed program shows its window" test -n "$main"
 if [ -n "$main" ]; then
     client_of "$main" 298 236

@@ -3,11 +3,13 @@
 # Drives the real quorvel.exe under Wine on a private X server, as a user would: types the
 # inputs, clicks 计算, reads every result back through the clipboard, makes it report a bad
 # input, opens and closes 关于, ends it with 结束 and checks that it ended by itself with status 0.
-# Usage: program_e2e.sh QUORVEL.EXE WINE-PREFIX SCREENSHOT-DIR
+# Usage: program_e2e.sh QUORVEL.EXE WINE-PREFIX SCREENSHOT-DIR WINDOW-TITLE PRODUCT-NAME
 set -uo pipefail
 
 program=$1
 shots=$3
+title=$4
+product=$5
 mkdir -p "$shots"
 for tool in Xvfb xdotool xclip xwininfo import; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
@@ -34,7 +36,7 @@ export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 "$WINE" "$program" &
 app=$!
 
-main=$(wait_for_wine_window "$app" "Quorvel尺寸")
+main=$(wait_for_wine_window "$app" "$title")
 [ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
 echo "ok: main window shown on the Wine desktop"
 client_of "$main" 298 236  # the client area, below the caption and the menu bar
@@ -105,7 +107,7 @@ check "Ctrl+C copies a read-out" test "$(copy_field "${end_length[@]}")" = 1.606
 # A bad input: the program says so in its own box, and keeps working.
 type_into "${top_width[@]}" x
 click "${calculate[@]}"
-box=$(wait_for_wine_window "$app" "Quorvel")
+box=$(wait_for_wine_window "$app" "$product")
 check "a bad input shows the Quorvel box" test -n "$box"
 if [ -n "$box" ]; then
     import -window root "$shots/wine-bad-input.png"
@@ -116,7 +118,7 @@ if [ -n "$box" ]; then
     check "the box names the input" grep -q "类型不匹配.*“墙顶宽”" <<<"$message"
     xdotool key Return  # 确定
     sleep 0.5
-    check "确定 closed the box" test -z "$(find_wine_window "Quorvel")"
+    check "确定 closed the box" test -z "$(find_wine_window "$product")"
 fi
 check "the program survived the bad input" kill -0 "$app"
 type_into "${top_width[@]}" 0.4
