@@ -23,7 +23,8 @@ qt_toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' build/windows/CMakeCa
 floor_build=$PWD/build/windows-bench
 cmake -S bench/windows -B "$floor_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DQUORVEL_BUILD_INFO_DIR="$PWD/build/windows/generated" >/dev/null
 cmake --build "$floor_build" >/dev/null
 floor=$floor_build/startup_floor.exe
 
