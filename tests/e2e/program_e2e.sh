@@ -14,10 +14,7 @@ for tool in Xvfb xdotool import compare xclip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 # Without a display: one clear line and a failure status, not Qt's abort.
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
@@ -101,15 +98,8 @@ fi
 
 check "the program is still running" kill -0 "$app"
 click 124 208  # 结束
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then
-    check "结束 ended the program" false
-else
-    wait "$app"
-    status=$?
-    app=
-    check "结束 ended the program with status 0 ($status)" test "$status" -eq 0
-fi
+check_ended_by_itself "$app" 50
+kill -0 "$app" 2>/dev/null || app=
 
 echo "screenshots in $shots"
 [ "$failures" -eq 0 ]

@@ -9,10 +9,7 @@ program=$1
 export LC_ALL=C.UTF-8
 display_line="quorvel: 需要图形显示环境 (a graphical display is required; none could be opened)"
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 lacks() { ! grep -qF "$1" <<<"$2"; }  # lacks TEXT OUTPUT
 

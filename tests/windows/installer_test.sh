@@ -16,10 +16,7 @@ source "$here/wine.sh"
 source "$here/wine_desktop.sh"
 use_wine_prefix "$2" || { echo "FAIL: could not make the Wine prefix $2"; exit 1; }
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 work=$(mktemp -d)
 xvfb_pid=

@@ -20,10 +20,7 @@ source "$here/wine.sh"
 source "$here/wine_desktop.sh"
 use_wine_prefix "$2" || { echo "FAIL: could not make the Wine prefix $2"; exit 1; }
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -138,15 +135,8 @@ fi
 
 check "the program is still running" kill -0 "$app"
 click "${finish[@]}"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then
-    check "结束 ended the program" false
-else
-    wait "$app"
-    status=$?
-    app=
-    check "结束 ended the program with status 0 ($status)" test "$status" -eq 0
-fi
+check_ended_by_itself "$app" 100
+kill -0 "$app" 2>/dev/null || app=
 
 echo "screenshots in $shots"
 [ "$failures" -eq 0 ]
