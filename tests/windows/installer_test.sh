@@ -6,23 +6,9 @@
 # Usage: installer_test.sh SETUP.EXE WINE-PREFIX MENU-NAME VERSION MAKER ZIP WINDOW-TITLE
 set -uo pipefail
 
-setup=$1 menu_name=$3 version=$4 maker=$5 zip=$6 title=$7
-for tool in Xvfb xdotool xwininfo unzip; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-here=$(dirname "$0")
-source "$here/../xvfb.sh"
-source "$here/wine.sh"
-source "$here/wine_desktop.sh"
-use_wine_prefix "$2" || { echo "FAIL: could not make the Wine prefix $2"; exit 1; }
-
-source "$(dirname "$0")/../checks.sh"
-
-work=$(mktemp -d)
-xvfb_pid=
-app=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+setup=$1 wine_prefix=$2 menu_name=$3 version=$4 maker=$5 zip=$6 title=$7
+tools=(unzip)
+source "$(dirname "$0")/wine_session.sh"
 
 drive_c=$WINEPREFIX/drive_c
 folder="$drive_c/Program Files/Quorvel"

@@ -6,27 +6,10 @@
 # Usage: program_e2e.sh QUORVEL.EXE WINE-PREFIX SCREENSHOT-DIR WINDOW-TITLE PRODUCT-NAME
 set -uo pipefail
 
-program=$1
-shots=$3
-title=$4
-product=$5
+program=$1 wine_prefix=$2 shots=$3 title=$4 product=$5
 mkdir -p "$shots"
-for tool in Xvfb xdotool xclip xwininfo import; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-here=$(dirname "$0")
-source "$here/../xvfb.sh"
-source "$here/wine.sh"
-source "$here/wine_desktop.sh"
-use_wine_prefix "$2" || { echo "FAIL: could not make the Wine prefix $2"; exit 1; }
-
-source "$(dirname "$0")/../checks.sh"
-
-work=$(mktemp -d)
-xvfb_pid=
-app=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+tools=(xclip import)
+source "$(dirname "$0")/wine_session.sh"
 
 # Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
 export WINEQT_QPA_PLATFORM=windows:fontengine=freetype

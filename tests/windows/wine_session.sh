@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the tests that drive a Windows program on a Wine desktop, after they set
+# wine_prefix and tools (what they need beyond Xvfb, xdotool and xwininfo): checks the tools,
+# takes the Wine prefix, starts a private X server and, on exit, ends the program in $app,
+# Wine and the X server. Sets work, a scratch folder removed on exit.
+
+session_dir=$(dirname "${BASH_SOURCE[0]}")
+for tool in Xvfb xdotool xwininfo "${tools[@]}"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+source "$session_dir/../xvfb.sh"
+source "$session_dir/../checks.sh"
+source "$session_dir/wine.sh"
+source "$session_dir/wine_desktop.sh"
+use_wine_prefix "$wine_prefix" || { echo "FAIL: could not make the Wine prefix $wine_prefix"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+app=
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
