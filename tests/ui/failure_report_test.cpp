@@ -12,11 +12,6 @@
 using namespace quorvel;
 using namespace quorvel::testing;
 
-namespace {
-
-const char* const kInputs[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
-
-}  // namespace
 
 class FailureReportTest : public QObject {
     Q_OBJECT
@@ -62,7 +57,7 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
     QLineEdit* bad = LineEdit(*window, field.toUtf8().constData());
     TypeOver(bad, text);
     QStringList inputs_before;
-    for (const char* name : kInputs) inputs_before << LineEdit(*window, name)->text();
+    for (const char* name : kInputFields) inputs_before << LineEdit(*window, name)->text();
 
     MessageBoxSeen seen;
     AnswerNextMessageBox(seen);
@@ -76,7 +71,7 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
 
     QVERIFY(window->isVisible());
     QStringList inputs_after;
-    for (const char* name : kInputs) inputs_after << LineEdit(*window, name)->text();
+    for (const char* name : kInputFields) inputs_after << LineEdit(*window, name)->text();
     QCOMPARE(inputs_after, inputs_before);
     QCOMPARE(window->focusWidget(), bad);
     QTRY_COMPARE(QApplication::focusWidget(), bad);
@@ -113,7 +108,7 @@ void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption() {
     QFETCH(QString, caption);
     QFETCH(QStringList, written);
     auto window = ShowMainWindow();
-    for (int i = 0; i < 6; ++i) LineEdit(*window, kInputs[i])->setText(inputs[i]);
+    for (int i = 0; i < 6; ++i) LineEdit(*window, kInputFields[i])->setText(inputs[i]);
     MessageBoxSeen seen;
     AnswerNextMessageBox(seen);
     Click(Button(*window, "Command1"));
@@ -127,7 +122,7 @@ void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption() {
         const QString expected = i < written.size() ? written[i] : Quorvel::kPlaceholder;
         QCOMPARE(LineEdit(*window, name)->text(), expected);
     }
-    for (int i = 0; i < 6; ++i) QCOMPARE(LineEdit(*window, kInputs[i])->text(), inputs[i]);
+    for (int i = 0; i < 6; ++i) QCOMPARE(LineEdit(*window, kInputFields[i])->text(), inputs[i]);
 }
 
 QTEST_MAIN(FailureReportTest)

@@ -72,8 +72,7 @@ class ReadOutTest : public QObject {
 
   private:
     void calculate(const QStringList& inputs) {
-        const char* const names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
-        for (int i = 0; i < 6; ++i) LineEdit(*window_, names[i])->setText(inputs[i]);
+        for (int i = 0; i < 6; ++i) LineEdit(*window_, kInputFields[i])->setText(inputs[i]);
         Click(Button(*window_, "Command1"));
     }
 
@@ -178,11 +177,10 @@ void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
 }
 
 void ReadOutTest::showsAnInputFromItsStartWhenItLosesTheFocus() {
-    const char* const names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
     const QString texts[] = {"10.25", "12.5", "0.00001", "0.6", "6.5", "2.5"};
     const int start = StartOffset(*window_);
     for (int i = 0; i < 3; ++i) {
-        QLineEdit* input = LineEdit(*window_, names[i]);
+        QLineEdit* input = LineEdit(*window_, kInputFields[i]);
         TypeOver(input, texts[i]);
         QCOMPARE(input->cursorPosition(), texts[i].size());
         QTest::keyClick(input, Qt::Key_Tab);

@@ -15,6 +15,10 @@ class QPushButton;
 
 namespace quorvel::testing {
 
+/// The six inputs, Text1 to Text6.
+inline constexpr const char* kInputFields[] = {"Text1", "Text2", "Text3",
+                                               "Text4", "Text5", "Text6"};
+
 /// The read-outs in the order a run writes them, with their texts for the start-up inputs,
 /// worked out apart from the program.
 inline constexpr const char* kStartUpResults[][2] = {
