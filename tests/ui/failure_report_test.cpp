@@ -12,7 +12,6 @@
 using namespace quorvel;
 using namespace quorvel::testing;
 
-
 class FailureReportTest : public QObject {
     Q_OBJECT
 
