@@ -11,12 +11,16 @@ if(NOT QUORVEL_DPKG_BUILDFLAGS)
     return()
 endif()
 
+# Without -g: the package is stripped and no debug-symbol package is made, so debug information
+# would only slow the build (by a quarter).
+#
 # Run from the source tree, so that -ffile-prefix-map writes its paths as relative ones and the
 # package comes out the same wherever it is built.
 get_filename_component(quorvel_source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 function(quorvel_buildflag name out)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+            DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
             ${QUORVEL_DPKG_BUILDFLAGS} --get ${name}
         WORKING_DIRECTORY "${quorvel_source_dir}"
         OUTPUT_VARIABLE value

@@ -10,12 +10,15 @@ windows_qt_version() {
 }
 
 # Only what the program and its tests need: Gui, Widgets and Test, the windows and offscreen
-# platforms. Debian's source leaves out the Wacom tablet header, hence no tabletevent; direct2d
-# stays because the DirectWrite font database, which the platform plugin links, comes with it.
+# platforms, PNG images. Debian's source leaves out the Wacom tablet header, hence no
+# tabletevent; direct2d stays because the DirectWrite font database, which the platform plugin
+# links, comes with it. The Windows Vista style includes the tab bar, spin box, radio button and
+# input dialog headers whatever the features say, so those widgets stay.
 WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -static -release -nomake examples -nomake tests
-    -no-opengl -no-dbus -no-icu -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz
+    -no-opengl -no-dbus -no-icu -qt-zlib -qt-pcre -qt-libpng -qt-freetype -qt-harfbuzz
     -no-feature-tabletevent -feature-direct2d -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent -no-feature-printsupport
+    -no-feature-jpeg -no-feature-gif -no-feature-ico -no-feature-picture -no-feature-mimetype
     -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
     -no-feature-textmarkdownwriter -no-feature-movie -no-feature-sessionmanager
     -no-feature-systemtrayicon -no-feature-graphicsview -no-feature-graphicseffect
@@ -23,16 +26,48 @@ WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -static -release -nomake examples -noma
     -no-feature-fontdialog -no-feature-filedialog -no-feature-wizard -no-feature-dockwidget
     -no-feature-undoview -no-feature-undostack -no-feature-lcdnumber -no-feature-dial
     -no-feature-keysequenceedit -no-feature-splashscreen -no-feature-toolbox
+    -no-feature-style-stylesheet -no-feature-textbrowser -no-feature-syntaxhighlighter
+    -no-feature-progressdialog -no-feature-progressbar -no-feature-errormessage
+    -no-feature-commandlinkbutton -no-feature-splitter -no-feature-statusbar -no-feature-sizegrip
+    -no-feature-rubberband -no-feature-scroller -no-feature-whatsthis -no-feature-formlayout
+    -no-feature-gestures -no-feature-filesystemmodel -no-feature-filesystemwatcher
+    -no-feature-sortfilterproxymodel -no-feature-transposeproxymodel
+    -no-feature-concatenatetablesproxymodel -no-feature-identityproxymodel
+    -no-feature-stringlistmodel -no-feature-sharedmemory -no-feature-systemsemaphore
+    -no-feature-jalalicalendar -no-feature-islamiccivilcalendar -no-feature-hijricalendar
     -optimize-size -qt-host-path /usr)
-# The Direct2D platform plugin is a second build of the Windows one that nothing links; leaving
-# it out saves a tenth of the build. (The direct2d feature itself stays, see above.)
-WINDOWS_QT_SOURCE_EDITS='s/^\( *\)add_subdirectory(direct2d)$/\1# left out: add_subdirectory(direct2d)/'
+
+# Applies the sed script $2 to the file $1 and fails unless it changed exactly $3 lines: if it
+# did not, the Qt source is not the one these edits were made for.
+windows_qt_edit() {
+    local file=$1 script=$2 lines=$3
+    cp "$file" "$file.orig"
+    sed -i "$script" "$file"
+    [ "$(diff "$file.orig" "$file" | grep -c '^<')" -eq "$lines" ] ||
+        fail "the Qt source has changed: $file no longer takes the edit $script"
+}
+
+# Leaves out of the Qt source $1 what the program never uses but Qt builds on every platform:
+# the Direct2D platform plugin (a second build of the Windows one, that nothing links; the
+# direct2d feature itself stays, see above), the minimal platform plugin, the framebuffer
+# helpers that only other platforms link, and HarfBuzz's font subsetter, which Qt never calls.
+# HarfBuzz is made to be compiled as one unit, and so compiles in a fifth of the time.
+windows_qt_edit_source() {
+    local source=$1
+    windows_qt_edit "$source/src/plugins/platforms/CMakeLists.txt" \
+        's/^\( *\)\(add_subdirectory(\(direct2d\|minimal\))\)$/\1# left out: \2/' 2
+    windows_qt_edit "$source/src/platformsupport/CMakeLists.txt" \
+        's/^add_subdirectory(\(devicediscovery\|fbconvenience\))$/# left out: &/' 2
+    windows_qt_edit "$source/src/3rdparty/harfbuzz-ng/CMakeLists.txt" '/^ *src\/hb-subset[-a-z0-9]*\.cc/d' 7
+    printf '\nset_target_properties(BundledHarfbuzz PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)\n' \
+        >>"$source/src/3rdparty/harfbuzz-ng/CMakeLists.txt"
+}
 
 # Where the Qt for this version, these options and this toolchain lives (built or not).
 windows_qt_prefix() {
     local root=$1
     local key
-    key=$( (windows_qt_version; printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}" "$WINDOWS_QT_SOURCE_EDITS";
+    key=$( (windows_qt_version; printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}"; declare -f windows_qt_edit_source;
         cat "$root/cmake/mingw-w64-x86_64.cmake"; x86_64-w64-mingw32-g++-posix -dumpfullversion) |
         sha256sum | cut -c1-12)
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/qt-$(windows_qt_version | sed 's/[^A-Za-z0-9.]/_/g')-$key"
@@ -96,9 +131,7 @@ windows_qt_build() {
     (cd "$work" && apt-get source -q --download-only "qt6-base=$version" &&
         dpkg-source -x qt6-base_*.dsc src >/dev/null) ||
         fail "could not fetch the qt6-base $version source"
-    sed -i "$WINDOWS_QT_SOURCE_EDITS" "$work/src/src/plugins/platforms/CMakeLists.txt"
-    grep -q "left out: add_subdirectory(direct2d)" "$work/src/src/plugins/platforms/CMakeLists.txt" ||
-        fail "the Qt source has changed: leaving out the Direct2D plugin no longer applies"
+    windows_qt_edit_source "$work/src"
     mkdir -p "$work/build"
     (cd "$work/build" && "$work/src/configure" "${WINDOWS_QT_OPTIONS[@]}" -prefix "$prefix" -- \
         -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
