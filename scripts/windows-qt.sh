@@ -94,6 +94,15 @@ windows_qt_add_deb_src() {
     "${as_root[@]}" apt-get update -q || fail "apt-get update failed after adding the deb-src lines"
 }
 
+# Takes those lines out again once the source is fetched, so that apt is configured as it was
+# (its next update drops the source lists).
+windows_qt_remove_deb_src() {
+    compgen -G '/etc/apt/sources.list.d/quorvel-src*' >/dev/null || return 0
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" rm -f /etc/apt/sources.list.d/quorvel-src*
+}
+
 # The licence texts of Qt ($1/LICENSES) and of the libraries bundled with it, as each library's
 # qt_attribution.json names them, copied to $2 for the zip and the installer.
 windows_qt_copy_licences() {
@@ -128,9 +137,12 @@ windows_qt_build() {
     mkdir -p "$work"
     windows_qt_add_deb_src
     echo "quorvel: building Qt $version for Windows into $prefix (once per machine; long)"
-    (cd "$work" && apt-get source -q --download-only "qt6-base=$version" &&
-        dpkg-source -x qt6-base_*.dsc src >/dev/null) ||
-        fail "could not fetch the qt6-base $version source"
+    local fetched=0
+    (cd "$work" && apt-get source -q --download-only "qt6-base=$version") || fetched=$?
+    windows_qt_remove_deb_src
+    [ "$fetched" -eq 0 ] || fail "could not fetch the qt6-base $version source"
+    (cd "$work" && dpkg-source -x qt6-base_*.dsc src >/dev/null) ||
+        fail "could not unpack the qt6-base $version source"
     windows_qt_edit_source "$work/src"
     mkdir -p "$work/build"
     (cd "$work/build" && "$work/src/configure" "${WINDOWS_QT_OPTIONS[@]}" -prefix "$prefix" -- \

@@ -3,12 +3,14 @@
 # Starts the real program under Xvfb, clicks 计算, computes again with Return in an input and
 # reads a result back through the clipboard, opens and closes 关于, ends with 结束, and checks
 # that it ended by itself with status 0. Also starts it with no display at all.
-# Usage: program_e2e.sh PATH-TO-quorvel SCREENSHOT-DIR WINDOW-TITLE
+# Usage: program_e2e.sh PATH-TO-quorvel PATH-TO-quorvel_control_geometry SCREENSHOT-DIR
+#        WINDOW-TITLE
 set -uo pipefail
 
 program=$1
-shots=$2
-title=$3
+geometry=$2
+shots=$3
+title=$4
 mkdir -p "$shots"
 for tool in Xvfb xdotool import compare xclip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
@@ -36,36 +38,49 @@ main=$(wait_for_window "$app" "$title")
 [ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
 echo "ok: main window mapped"
 
+# Where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT), so that the clicks
+# and crops follow the window rather than numbers of their own.
+layout=$(XDG_RUNTIME_DIR="$work" "$geometry") ||
+    { echo "FAIL: could not read the window's layout"; exit 1; }
+eval "$layout"
 eval "$(xdotool getwindowgeometry --shell "$main")"  # X, Y, WIDTH, HEIGHT
-menu=$((HEIGHT - 236))  # the client area is 236 pixels high, the menu bar above it
+menu=$((HEIGHT - CLIENT_HEIGHT))  # the menu bar above the client area
 click() {  # click X Y, relative to the main window's client area
     xdotool mousemove --sync $((X + $1)) $((Y + menu + $2)) click 1
     sleep 0.3
 }
+click_control() {  # click the middle of the control named $1
+    local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
+    click $((${!x} + ${!w} / 2)) $((${!y} + ${!h} / 2))
+}
+crop_of() {  # the control named $1, as a crop of a window shot
+    local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
+    echo "${!w}x${!h}+${!x}+$((menu + ${!y}))"
+}
 
 sleep 0.5
 import -window "$main" "$shots/main-start.png"
-click 60 208  # 计算
+click_control Command1  # 计算
 import -window "$main" "$shots/main-calculated.png"
 # The seven read-outs now show results instead of asterisks.
-changed=$(compare -metric AE -crop "37x18+88+$((menu + 96))" "$shots/main-start.png" \
+changed=$(compare -metric AE -crop "$(crop_of Text7)" "$shots/main-start.png" \
     "$shots/main-calculated.png" null: 2>&1)
 check "计算 changed the end length read-out ($changed pixels)" test "${changed%% *}" -gt 0
 
-# Return in the spread angle (Text1, 248,56 25x18) computes at once; the read-outs then draw
-# each result as a cell of their width, the screenshot the documentation shows.
-click 260 65
+# Return in the spread angle (Text1) computes at once; the read-outs then draw each result as a
+# cell of their width, the screenshot the documentation shows.
+click_control Text1
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 90
 xdotool key Return
 xdotool mousemove --sync 1270 1010  # off the window, so that nothing is drawn hovered
 sleep 0.5
 import -window "$main" "$shots/main-alpha-90.png"
-changed=$(compare -metric AE -crop "37x18+216+$((menu + 96))" "$shots/main-calculated.png" \
+changed=$(compare -metric AE -crop "$(crop_of Text10)" "$shots/main-calculated.png" \
     "$shots/main-alpha-90.png" null: 2>&1)
 check "Return in an input computed again: C changed ($changed pixels)" test "${changed%% *}" -gt 0
-# The field holds the whole result whatever it draws: select C (Text10, 216,96) and copy it.
-click 234 105
+# The field holds the whole result whatever it draws: select C (Text10) and copy it.
+click_control Text10
 xdotool key --clearmodifiers ctrl+a ctrl+c
 sleep 0.3
 copied=$(xclip -o -selection clipboard 2>/dev/null)
@@ -83,7 +98,9 @@ if [ -n "$about" ]; then
 fi
 
 # The keyboard way in: F10 highlights 关于 in the menu bar, Return opens it, Escape closes it.
-click 150 150  # on no control, to give the main window the keys
+# Between the read-out Text9 and the captions to its right: on no control, to give the window
+# the keys.
+click $(((Text9_X + Text9_WIDTH + Label11_X) / 2)) $((Text9_Y + Text9_HEIGHT / 2))
 xdotool key F10
 sleep 0.3
 import -window "$main" "$shots/main-menu-keys.png"
@@ -97,7 +114,7 @@ if [ -n "$about" ]; then
 fi
 
 check "the program is still running" kill -0 "$app"
-click 124 208  # 结束
+click_control Command2  # 结束
 check_ended_by_itself "$app" 50
 kill -0 "$app" 2>/dev/null || app=
 

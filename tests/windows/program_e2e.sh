@@ -3,13 +3,20 @@
 # Drives the real quorvel.exe under Wine on a private X server, as a user would: types the
 # inputs, clicks 计算, reads every result back through the clipboard, makes it report a bad
 # input, opens and closes 关于, ends it with 结束 and checks that it ended by itself with status 0.
-# Usage: program_e2e.sh QUORVEL.EXE WINE-PREFIX SCREENSHOT-DIR WINDOW-TITLE PRODUCT-NAME
+# Usage: program_e2e.sh QUORVEL.EXE CONTROL-GEOMETRY.EXE WINE-PREFIX SCREENSHOT-DIR WINDOW-TITLE
+#        PRODUCT-NAME
 set -uo pipefail
 
-program=$1 wine_prefix=$2 shots=$3 title=$4 product=$5
+program=$1 geometry=$2 wine_prefix=$3 shots=$4 title=$5 product=$6
 mkdir -p "$shots"
 tools=(xclip import)
 source "$(dirname "$0")/wine_session.sh"
+
+# Where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT), so that the clicks
+# follow the window rather than numbers of their own. The program prints lines ending in CRLF.
+layout=$("$WINE" "$geometry" 2>/dev/null | tr -d '\r')
+[[ $layout == *CLIENT_HEIGHT=* ]] || { echo "FAIL: could not read the window's layout"; exit 1; }
+eval "$layout"
 
 # Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
 export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
@@ -19,7 +26,7 @@ app=$!
 main=$(wait_for_wine_window "$app" "$title")
 [ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
 echo "ok: main window shown on the Wine desktop"
-client_of "$main" 298 236  # the client area, below the caption and the menu bar
+client_of "$main" "$CLIENT_WIDTH" "$CLIENT_HEIGHT"  # the client area, below the caption and the menu bar
 main_left=$client_left main_top=$client_top
 
 click() {  # click X Y [BUTTON], relative to the main window's client area
@@ -51,10 +58,20 @@ copy_field() {  # copy_field X Y
     clipboard
 }
 
-# Field centres in the client area, from the window's twips layout.
-alpha=(260 65) top_width=(84 25) offset=(172 25) thickness=(260 25) height=(84 65) tail=(172 65)
-end_length=(106 105) e2=(234 177)
-calculate=(60 208) finish=(124 208)
+centre() {  # the middle of the control named $1, as X Y in the client area
+    local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
+    echo $((${!x} + ${!w} / 2)) $((${!y} + ${!h} / 2))
+}
+read -ra alpha <<<"$(centre Text1)"
+read -ra top_width <<<"$(centre Text2)"
+read -ra offset <<<"$(centre Text3)"
+read -ra thickness <<<"$(centre Text4)"
+read -ra height <<<"$(centre Text5)"
+read -ra tail <<<"$(centre Text6)"
+read -ra end_length <<<"$(centre Text7)"
+read -ra e2 <<<"$(centre Text12)"
+read -ra calculate <<<"$(centre Command1)"
+read -ra finish <<<"$(centre Command2)"
 
 sleep 1
 import -window root "$shots/wine-start.png"
