@@ -13,9 +13,10 @@ tools=(xclip import)
 source "$(dirname "$0")/wine_session.sh"
 
 # Where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT), so that the clicks
-# follow the window rather than numbers of their own. The program prints lines ending in CRLF.
-layout=$("$WINE" "$geometry" 2>/dev/null | tr -d '\r')
-[[ $layout == *CLIENT_HEIGHT=* ]] || { echo "FAIL: could not read the window's layout"; exit 1; }
+# follow the window rather than numbers of their own.
+layout=$(timeout 60 bash "$(dirname "$0")/wine_run.sh" "$wine_prefix" "$geometry" 2>"$work/layout.log")
+[[ $layout == *CLIENT_HEIGHT=* ]] ||
+    { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
 eval "$layout"
 
 # Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
