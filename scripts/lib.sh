@@ -6,6 +6,15 @@ fail() {
     exit 1
 }
 
+# Runs "$@" as root: directly when the caller is root, otherwise through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
 # Installs the Debian packages among "$@" that are not installed yet, as root with apt-get or
 # else through sudo; does nothing when all are there, so running again is cheap.
 ensure_packages() {
@@ -17,14 +26,11 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local as_root=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || fail "needs these Debian packages: ${missing[*]}; run as root or install sudo"
-        as_root=(sudo)
-    fi
+    [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null ||
+        fail "needs these Debian packages: ${missing[*]}; run as root or install sudo"
     echo "quorvel: installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -q || fail "apt-get update failed; check the network and the package sources"
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    as_root apt-get update -q || fail "apt-get update failed; check the network and the package sources"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" ||
         fail "could not install ${missing[*]}"
 }
 

@@ -78,29 +78,25 @@ windows_qt_prefix() {
 windows_qt_add_deb_src() {
     grep -Eqs '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
         /etc/apt/sources.list.d/*.sources && return 0
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     local file
     for file in /etc/apt/sources.list.d/*.sources; do
         # Only Debian's own archives carry source packages.
         grep -qs '^URIs:.*debian' "$file" || continue
         sed -n '/^Types:/s/\bdeb\b/deb-src/;p' "$file" |
-            "${as_root[@]}" tee "/etc/apt/sources.list.d/quorvel-src-$(basename "$file")" >/dev/null
+            as_root tee "/etc/apt/sources.list.d/quorvel-src-$(basename "$file")" >/dev/null
     done
     if [ -f /etc/apt/sources.list ]; then
         sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-            "${as_root[@]}" tee /etc/apt/sources.list.d/quorvel-src.list >/dev/null
+            as_root tee /etc/apt/sources.list.d/quorvel-src.list >/dev/null
     fi
-    "${as_root[@]}" apt-get update -q || fail "apt-get update failed after adding the deb-src lines"
+    as_root apt-get update -q || fail "apt-get update failed after adding the deb-src lines"
 }
 
 # Takes those lines out again once the source is fetched, so that apt is configured as it was
 # (its next update drops the source lists).
 windows_qt_remove_deb_src() {
     compgen -G '/etc/apt/sources.list.d/quorvel-src*' >/dev/null || return 0
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" rm -f /etc/apt/sources.list.d/quorvel-src*
+    as_root rm -f /etc/apt/sources.list.d/quorvel-src*
 }
 
 # The licence texts of Qt ($1/LICENSES) and of the libraries bundled with it, as each library's

@@ -151,7 +151,7 @@ void AboutWindowTest::closesOnItsCloseBoxAndOpensAfreshNextTime() {
 void AboutWindowTest::leavesTheMainWindowUsable() {
     Form1* about = openAbout();
     QVERIFY(about != nullptr);
-    Click(Button(*window_, "Command1"));
+    ClickCalculate(*window_);
     QCOMPARE(LineEdit(*window_, "Text9")->text(), QStringLiteral("2.43496953924223"));
     QVERIFY(about->isVisible());
     about->close();

@@ -42,7 +42,6 @@ class CopyAndPasteTest : public QObject {
     void takesAPasteAsLongAsAFieldHolds();
 
   private:
-    void calculate() { Click(Button(*window_, "Command1")); }
     std::unique_ptr<Quorvel> window_;
 };
 
@@ -56,7 +55,7 @@ void CopyAndPasteTest::offersNoCopyBeforeARun() {
 }
 
 void CopyAndPasteTest::copiesTheInputsARunReadWithItsResults() {
-    calculate();
+    ClickCalculate(*window_);
     // Edited since: an input, and a read-out typed over by hand, which is no result.
     TypeOver(LineEdit(*window_, "Text2"), QStringLiteral("0.5"));
     TypeOver(LineEdit(*window_, "Text7"), QStringLiteral("99"));
@@ -65,7 +64,7 @@ void CopyAndPasteTest::copiesTheInputsARunReadWithItsResults() {
     QCOMPARE(QGuiApplication::clipboard()->text(), kStartUpTable);
     QCOMPARE(LineEdit(*window_, "Text2")->text(), QStringLiteral("0.5"));
 
-    calculate();  // the next run pairs the new input with its own results
+    ClickCalculate(*window_);  // the next run pairs the new input with its own results
     UseFieldMenu(LineEdit(*window_, "Text1"), true);
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied.startsWith(QStringLiteral("墙顶宽\t0.5\n")), qPrintable(copied));
@@ -74,11 +73,11 @@ void CopyAndPasteTest::copiesTheInputsARunReadWithItsResults() {
 }
 
 void CopyAndPasteTest::offersNoCopyAfterAFailedRun() {
-    calculate();
+    ClickCalculate(*window_);
     TypeOver(LineEdit(*window_, "Text3"), QString());
     MessageBoxSeen box;
     AnswerNextMessageBox(box);
-    calculate();
+    ClickCalculate(*window_);
     QVERIFY(box.shown);
     const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text10"), true);
     QVERIFY(seen.has_copy);
@@ -111,7 +110,7 @@ void CopyAndPasteTest::refusesAPasteLongerThanAFieldHoldsWithAMessage() {
     QVERIFY2(box.text.contains(QStringLiteral("32767")), qPrintable(box.text));
     QCOMPARE(edit->text(), before);  // neither cut nor changed
 
-    calculate();  // and the window works on
+    ClickCalculate(*window_);  // and the window works on
     for (const auto& [name, text] : kStartUpResults)
         QCOMPARE(LineEdit(*window_, name)->text(), QString::fromLatin1(text));
 }
@@ -125,7 +124,7 @@ void CopyAndPasteTest::takesAPasteAsLongAsAFieldHolds() {
     width->selectAll();
     QTest::keyClick(width, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(width->text(), number);
-    calculate();
+    ClickCalculate(*window_);
     QCOMPARE(LineEdit(*window_, "Text10")->text(), QStringLiteral("1.03527618041957"));
 }
 

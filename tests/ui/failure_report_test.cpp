@@ -52,7 +52,7 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
 
     auto window = ShowMainWindow();
     // A good run first, so that stale results would show if they were left standing.
-    Click(Button(*window, "Command1"));
+    ClickCalculate(*window);
     QLineEdit* bad = LineEdit(*window, field.toUtf8().constData());
     TypeOver(bad, text);
     QStringList inputs_before;
@@ -60,7 +60,7 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
 
     MessageBoxSeen seen;
     AnswerNextMessageBox(seen);
-    Click(Button(*window, "Command1"));
+    ClickCalculate(*window);
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QString::fromUtf8(build_info::kProductName));
@@ -110,7 +110,7 @@ void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption() {
     for (int i = 0; i < 6; ++i) LineEdit(*window, kInputFields[i])->setText(inputs[i]);
     MessageBoxSeen seen;
     AnswerNextMessageBox(seen);
-    Click(Button(*window, "Command1"));
+    ClickCalculate(*window);
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QString::fromUtf8(build_info::kProductName));

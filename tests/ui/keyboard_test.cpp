@@ -143,7 +143,7 @@ void KeyboardTest::leavesTheMenuBarOnEscape() {
 }
 
 void KeyboardTest::opensAFieldsContextMenuOnShiftF10() {
-    Click(Button(*window_, "Command1"));
+    ClickCalculate(*window_);
     for (const char* name : {"Text2", "Text9"}) {
         const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, name), false);
         QVERIFY2(seen.shown, name);

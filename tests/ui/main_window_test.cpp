@@ -54,7 +54,6 @@ class MainWindowTest : public QObject {
     void hasOneAboutItemWithoutDropDown();
 
   private:
-    void clickCalculate() { Click(Button(*window_, "Command1")); }
     std::unique_ptr<Quorvel> window_;
 };
 
@@ -190,25 +189,25 @@ void MainWindowTest::namesEachFieldByItsCaption() {
 }
 
 void MainWindowTest::calculatesTheStartUpInputs() {
-    clickCalculate();
+    ClickCalculate(*window_);
     for (const auto& [name, text] : kStartUpResults)
         QCOMPARE(LineEdit(*window_, name)->text(), QString::fromLatin1(text));
 }
 
 void MainWindowTest::calculatesTheSameTextsTwice() {
-    clickCalculate();
-    clickCalculate();
+    ClickCalculate(*window_);
+    ClickCalculate(*window_);
     for (const auto& [name, text] : kStartUpResults)
         QCOMPARE(LineEdit(*window_, name)->text(), QString::fromLatin1(text));
 }
 
 void MainWindowTest::restoresAnEditedReadOut() {
-    clickCalculate();
+    ClickCalculate(*window_);
     QLineEdit* end_length = LineEdit(*window_, "Text7");
     end_length->selectAll();
     QTest::keyClicks(end_length, "99");
     QCOMPARE(end_length->text(), QStringLiteral("99"));
-    clickCalculate();
+    ClickCalculate(*window_);
     QCOMPARE(end_length->text(), QStringLiteral("1.38891498212973"));
 }
 
@@ -218,7 +217,7 @@ void MainWindowTest::ignoresLettersInTheFoundationThickness() {
     QTest::keyClicks(thickness, "abc");
     MessageBoxSeen seen;
     AnswerNextMessageBox(seen);
-    clickCalculate();
+    ClickCalculate(*window_);
     QVERIFY(!seen.shown);
     for (const auto& [name, text] : kStartUpResults)
         QCOMPARE(LineEdit(*window_, name)->text(), QString::fromLatin1(text));
@@ -226,7 +225,7 @@ void MainWindowTest::ignoresLettersInTheFoundationThickness() {
 }
 
 void MainWindowTest::showsTheFirstDigitsOfAResultAndAllInItsToolTip() {
-    clickCalculate();
+    ClickCalculate(*window_);
     for (const auto& [name, text] : kStartUpResults) {
         QLineEdit* field = LineEdit(*window_, name);
         QCOMPARE(field->cursorPosition(), 0);
@@ -235,7 +234,7 @@ void MainWindowTest::showsTheFirstDigitsOfAResultAndAllInItsToolTip() {
 }
 
 void MainWindowTest::copiesInputsAndResultsAsATable() {
-    clickCalculate();
+    ClickCalculate(*window_);
     const QString expected = QStringLiteral(
         "墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t15\n"
         "端部长度\t1.38891498212973\nC\t0.414110472167826\ne1\t0.207055236083913\n"
@@ -245,7 +244,7 @@ void MainWindowTest::copiesInputsAndResultsAsATable() {
 }
 
 void MainWindowTest::offersTheCopyInEveryFieldsMenu() {
-    clickCalculate();
+    ClickCalculate(*window_);
     QGuiApplication::clipboard()->clear();
     QLineEdit* field = LineEdit(*window_, "Text12");
     const QString before = field->text();

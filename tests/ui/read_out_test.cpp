@@ -73,7 +73,7 @@ class ReadOutTest : public QObject {
   private:
     void calculate(const QStringList& inputs) {
         for (int i = 0; i < 6; ++i) LineEdit(*window_, kInputFields[i])->setText(inputs[i]);
-        Click(Button(*window_, "Command1"));
+        ClickCalculate(*window_);
     }
 
     std::unique_ptr<Quorvel> window_;
@@ -157,7 +157,7 @@ void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
 }
 
 void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
-    Click(Button(*window_, "Command1"));
+    ClickCalculate(*window_);
     const int start = StartOffset(*window_);
     QWidget* focused = QApplication::focusWidget();
     for (int step = 0; step < 16; ++step) {
@@ -192,7 +192,7 @@ void ReadOutTest::showsAnInputFromItsStartWhenItLosesTheFocus() {
 }
 
 void ReadOutTest::toolTipsAndDescriptionsFollowEdits() {
-    Click(Button(*window_, "Command1"));
+    ClickCalculate(*window_);
     NumberField* end_length = Field(*window_, "Text7");
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(end_length);
     QCOMPARE(end_length->toolTip(), QStringLiteral("1.38891498212973"));
@@ -218,7 +218,7 @@ void ReadOutTest::selectsTheWholeNumberOnADoubleClick_data() {
 
 void ReadOutTest::selectsTheWholeNumberOnADoubleClick() {
     QFETCH(QString, field);
-    Click(Button(*window_, "Command1"));
+    ClickCalculate(*window_);
     QLineEdit* edit = LineEdit(*window_, field.toUtf8().constData());
     // On the digits right of the point, which a word selection would take alone.
     QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));

@@ -75,6 +75,10 @@ void Click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void ClickCalculate(Quorvel& window) {
+    Click(Button(window, "Command1"));
+}
+
 void TypeOver(QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();

@@ -57,6 +57,9 @@ Form1* OpenAboutWindow(Quorvel& window);
 /// Clicks a button with the mouse, as a user does.
 void Click(QPushButton* button);
 
+/// Clicks the main window's 计算 with the mouse.
+void ClickCalculate(Quorvel& window);
+
 /// Selects all of a field's text and types `text` over it; an empty text deletes it.
 void TypeOver(QLineEdit* field, const QString& text);
 
