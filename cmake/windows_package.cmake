@@ -106,6 +106,31 @@ foreach(folder IN LISTS folders)
     string(APPEND QUORVEL_NSIS_DELETES "  RMDir \"$INSTDIR\\${windows_folder}\"\n")
 endforeach()
 
+# The picture of the installer's welcome and finish pages: the program's icon on a light strip
+# that fades into the pages' white, so that a page taller than the picture shows no edge. Drawn
+# at 100 % (164 x 314, the room the pages give it), 150 % and 200 %, each from the 256-pixel
+# icon scaled down. BMP3 has no field for a time or a colour profile.
+find_program(QUORVEL_CONVERT convert PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(QUORVEL_WIZARD_BITMAP ${CMAKE_CURRENT_BINARY_DIR}/wizard)
+set(wizard_icon ${PROJECT_SOURCE_DIR}/app/icons/org.quorvel.Quorvel.png)
+set(wizard_bitmaps "")
+foreach(scale 100 150 200)
+    math(EXPR width "164 * ${scale} / 100")
+    math(EXPR height "314 * ${scale} / 100")
+    math(EXPR icon "128 * ${scale} / 100")
+    math(EXPR top "36 * ${scale} / 100")
+    set(bitmap ${QUORVEL_WIZARD_BITMAP}-${scale}.bmp)
+    add_custom_command(
+        OUTPUT ${bitmap}
+        COMMAND ${QUORVEL_CONVERT} -size ${width}x${height} "gradient:#dfe8f1-#ffffff"
+            ( ${wizard_icon} -resize ${icon}x${icon} ) -gravity north -geometry +0+${top}
+            -composite -alpha off -type TrueColor BMP3:${bitmap}
+        DEPENDS ${wizard_icon}
+        COMMENT "Drawing the installer's picture at ${scale} %"
+        VERBATIM)
+    list(APPEND wizard_bitmaps ${bitmap})
+endforeach()
+
 set(QUORVEL_EXE ${stage}/quorvel.exe)
 set(QUORVEL_ICO_FILE ${PROJECT_SOURCE_DIR}/app/icons/quorvel.ico)
 set(QUORVEL_LICENCE_PAGE ${stage}/COPYING-ALL.txt)
@@ -125,7 +150,7 @@ add_custom_command(
         ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/${QUORVEL_ZIP_NAME} --format=zip
         Quorvel-${PROJECT_VERSION}
     COMMAND ${QUORVEL_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_CURRENT_BINARY_DIR}/quorvel.nsi
-    DEPENDS quorvel ${CMAKE_CURRENT_BINARY_DIR}/quorvel.nsi ${QUORVEL_ICO_FILE}
+    DEPENDS quorvel ${CMAKE_CURRENT_BINARY_DIR}/quorvel.nsi ${QUORVEL_ICO_FILE} ${wizard_bitmaps}
     COMMENT "Packing ${QUORVEL_ZIP_NAME} and ${QUORVEL_SETUP_NAME}"
     VERBATIM)
 add_custom_target(quorvel_windows_packages ALL

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The installer under Wine, as an administrator would use it: a silent install, then the files,
-# the Start-menu shortcut and the uninstall entry; the installed program starts; an upgrade over
-# it leaves one entry; a silent uninstall leaves nothing behind.
+# the Start-menu shortcut and the uninstall entry; the installed program starts; a second run
+# cancelled at its welcome page, and one asked to replace the running program, leave the
+# installed copy as it was; an upgrade over it leaves one entry and starts the program from its
+# finish page; a silent uninstall leaves nothing behind.
 # Usage: installer_test.sh SETUP.EXE WINE-PREFIX MENU-NAME VERSION MAKER ZIP WINDOW-TITLE
 set -uo pipefail
 
@@ -26,10 +28,12 @@ uninstall_entries() {
     "$WINE" reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' "$work/entries.reg" /y \
         >/dev/null 2>&1 && iconv -f UTF-16 -t UTF-8 "$work/entries.reg" | tr -d '\r'
 }
-# The value NAME of the program's uninstall entry.
+# The program's uninstall entry, and its value NAME.
+program_entry() {
+    uninstall_entries | sed -n '/^\[.*\\Uninstall\\Quorvel\]$/,/^$/p'
+}
 entry() {  # entry NAME
-    uninstall_entries | sed -n '/^\[.*\\Uninstall\\Quorvel\]$/,/^$/p' |
-        sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" | sed 's/\\\\/\\/g; s/\\"/"/g'
+    program_entry | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" | sed 's/\\\\/\\/g; s/\\"/"/g'
 }
 # How many uninstall entries name the program.
 entries() {
@@ -59,23 +63,140 @@ check "DisplayIcon is the installed program" test "$(entry DisplayIcon)" = 'C:\P
 check "UninstallString names the uninstaller" test "$(entry UninstallString)" = '"C:\Program Files\Quorvel\uninstall.exe"'
 has_entry() { "$WINE" reg query "$key" /v DisplayVersion >/dev/null 2>&1; }
 check "reg query finds the entry" has_entry
+# EstimatedSize in KiB, of what the folder holds; `reg export` writes a DWORD as dword:HEX.
+estimated_size() {
+    program_entry | sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p'
+}
+folder_size=$((($(find "$folder" -type f -printf '%s\n' | paste -sd+)) / 1024))
+size=$(estimated_size)
+check "EstimatedSize is the installed files' $folder_size KiB ($((16#${size:-0})))" \
+    test "$((16#${size:-0}))" -eq "$folder_size"
 
-# The installed program starts and shows its window; 结束 ends it.
+# Everything the installed copy consists of, to tell that a later run left it alone: the files
+# with their contents, the shortcut and the uninstall entry.
+installed_copy() {
+    (cd "$folder" 2>/dev/null && find . -type f -exec md5sum {} + | sort -k2)
+    md5sum <"$shortcut" 2>/dev/null
+    program_entry
+}
+copy=$(installed_copy)
+
 export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
+# Ends the program whose main window is WINDOW with its 结束 button and waits until the window
+# is gone.
+end_program() {  # end_program WINDOW
+    client_of "$1" 298 236
+    xdotool mousemove --sync $((client_left + 124)) $((client_top + 208)) click 1  # 结束
+    for _ in $(seq 100); do xwininfo -id "$1" >/dev/null 2>&1 || break; sleep 0.1; done
+}
+# Waits up to 10 s for process PID to end, ends it if it has not, and sets status to its
+# exit status.
+wait_for_end() {  # wait_for_end PID
+    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$1" 2>/dev/null && kill "$1"
+    wait "$1"
+    status=$?
+}
+# The installed program starts and shows its window; 结束 ends it.
 "$WINE" 'C:\Program Files\Quorvel\quorvel.exe' &
 app=$!
 main=$(wait_for_wine_window "$app" "$title")
 check "the installed program shows its window" test -n "$main"
-if [ -n "$main" ]; then
-    client_of "$main" 298 236
-    xdotool mousemove --sync $((client_left + 124)) $((client_top + 208)) click 1  # 结束
-    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-fi
-kill -0 "$app" 2>/dev/null && kill "$app"
-wait "$app"
-status=$?
+[ -n "$main" ] && end_program "$main"
+wait_for_end "$app"
 app=
 check "and ends with status 0 ($status)" test "$status" -eq 0
+
+# The installer's own windows on the Wine desktop too, where keys reach them.
+"$WINE" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$setup")\\Explorer" /v Desktop \
+    /d "$WINE_DESKTOP" /f >/dev/null 2>&1
+caption="$menu_name $version 安装"  # NSIS's caption, "$(^Name) 安装"
+# How many windows are captioned as the installer: its own, and the message box it shows. The
+# pages after the welcome page add a blank to the caption.
+installer_windows() {
+    xdotool search --all --onlyvisible --name "^$caption ?\$" 2>/dev/null | wc -l
+}
+wait_for_installer_windows() {  # wait_for_installer_windows COUNT
+    for _ in $(seq 100); do [ "$(installer_windows)" -eq "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+# Makes WINDOW the active one, so that it gets the keys: a click on the middle of its caption.
+activate() {  # activate WINDOW
+    local info
+    info=$(xwininfo -id "$1")
+    xdotool mousemove --sync $(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") +
+        $(sed -n 's/^ *Width: *//p' <<<"$info") / 2)) \
+        $(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") + 10)) click 1
+    sleep 0.5
+}
+# 取消, and 是 in the box that asks whether to quit; then the installer ends.
+cancel_installer() {
+    xdotool key Escape
+    wait_for_installer_windows 2 && xdotool key Return
+    wait_for_end "$app"
+    app=
+}
+
+# A second run, cancelled at its welcome page: up to then, and after, the installed copy stands.
+start=$(date +%s%N)
+"$WINE" "$setup" &
+app=$!
+welcome=$(wait_for_wine_window "$app" "$caption")
+shown=$(date +%s%N)
+check "a second run shows its welcome page" test -n "$welcome"
+echo "note: the second run showed its welcome page $(((shown - start) / 1000000)) ms after it started"
+check "the installed copy stands while the welcome page shows" test "$(installed_copy)" = "$copy"
+cancel_installer
+check "and once 取消 has ended the installer" test "$(installed_copy)" = "$copy"
+"$WINE" 'C:\Program Files\Quorvel\quorvel.exe' &
+app=$!
+main=$(wait_for_wine_window "$app" "$title")
+check "the installed program still starts" test -n "$main"
+
+# While it runs, a silent install leaves it alone and fails.
+"$WINE" "$setup" /S
+status=$?
+check "a silent install over the running program fails with status 2 ($status)" test "$status" -eq 2
+check "and leaves the installed copy as it was" test "$(installed_copy)" = "$copy"
+check "and the program running" kill -0 "$app"
+
+# Through the pages: 安装 on the folder page asks for the running program to be closed, and
+# 取消 there stays on the page with nothing changed.
+running=$app
+"$WINE" "$setup" &
+app=$!
+installer=$(wait_for_wine_window "$app" "$caption")
+[ -n "$installer" ] && activate "$installer"
+xdotool key Return; sleep 1  # 下一步, to the licence
+xdotool key Return; sleep 1  # 我接受, to the folder
+xdotool key Return           # 安装
+check "安装 asks for the running program to be closed" wait_for_installer_windows 2
+xdotool key Escape           # 取消 in that box
+check "取消 there returns to the installer" wait_for_installer_windows 1
+check "with the installed copy as it was" test "$(installed_copy)" = "$copy"
+end_program "$main"
+wait_for_end "$running"
+# With the program ended, 安装 upgrades. The uninstaller, written anew after the files, shows
+# when the upgrade is done; the entry's size is its last step.
+uninstaller=$(stat -c %i "$folder/uninstall.exe")
+xdotool key Return           # 安装
+for _ in $(seq 300); do
+    [ "$(stat -c %i "$folder/uninstall.exe" 2>/dev/null)" != "$uninstaller" ] &&
+        [ -n "$(estimated_size)" ] && break
+    sleep 0.1
+done
+sleep 1
+xdotool key Return           # 完成, with 运行 ticked
+wait_for_end "$app"
+app=
+check "the upgrade through the pages ends with status 0 ($status)" test "$status" -eq 0
+check "one uninstall entry after it ($(entries))" test "$(entries)" -eq 1
+installed=$(cd "$folder" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)
+check "and the same files" test "$installed" = "$expected"
+# 运行 starts the program through Explorer, not as the installer's child.
+main=$(wait_for_wine_window $$ "$title")
+check "运行 on the finish page starts the installed program" test -n "$main"
+[ -n "$main" ] && end_program "$main"
 
 # An upgrade: the installer again, over the installed copy.
 "$WINE" "$setup" /S
