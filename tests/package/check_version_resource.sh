@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the Windows version record with llvm-rc and checks what Explorer would show of it:
-# the numeric and the text versions, the product and internal names and the company.
-# Usage: check_version_resource.sh LLVM_RC RC_FILE RES_FILE VERSION PRODUCT MAKER
+# the numeric and the text versions, the product and internal names, the company, the
+# description and the copyright.
+# Usage: check_version_resource.sh LLVM_RC RC_FILE RES_FILE VERSION PRODUCT MAKER DESCRIPTION COPYRIGHT
 set -euo pipefail
-llvm_rc=$1 rc_file=$2 res_file=$3 version=$4 product=$5 maker=$6
+llvm_rc=$1 rc_file=$2 res_file=$3 version=$4 product=$5 maker=$6 description=$7 copyright=$8
 
 fail() {
     echo "version resource: $*" >&2
@@ -34,6 +35,8 @@ expect_string ProductVersion "$version"
 expect_string ProductName "$product"
 expect_string InternalName "$product"
 expect_string CompanyName "$maker"
+expect_string FileDescription "$description"
+expect_string LegalCopyright "$copyright"
 
 # The fixed part: signature 0xFEEF04BD, structure version 1.0, then file and product version
 # as two 32-bit words each, major.minor and patch.tweak.

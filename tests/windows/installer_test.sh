@@ -41,7 +41,7 @@ entries() {
 }
 
 before=$(snapshot)
-"$WINE" "$setup" /S
+timeout 120 "$WINE" "$setup" /S
 status=$?
 check "the silent install ends with status 0 ($status)" test "$status" -eq 0
 
@@ -154,7 +154,7 @@ main=$(wait_for_wine_window "$app" "$title")
 check "the installed program still starts" test -n "$main"
 
 # While it runs, a silent install leaves it alone and fails.
-"$WINE" "$setup" /S
+timeout 120 "$WINE" "$setup" /S
 status=$?
 check "a silent install over the running program fails with status 2 ($status)" test "$status" -eq 2
 check "and leaves the installed copy as it was" test "$(installed_copy)" = "$copy"
@@ -199,7 +199,7 @@ check "运行 on the finish page starts the installed program" test -n "$main"
 [ -n "$main" ] && end_program "$main"
 
 # An upgrade: the installer again, over the installed copy.
-"$WINE" "$setup" /S
+timeout 120 "$WINE" "$setup" /S
 status=$?
 check "a second install ends with status 0 ($status)" test "$status" -eq 0
 check "one uninstall entry after the second install ($(entries))" test "$(entries)" -eq 1

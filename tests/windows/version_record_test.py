@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads quorvel.exe itself back: its version record, icon, manifest, subsystem and symbols.
 
-Usage: version_record_test.py QUORVEL.EXE VERSION PRODUCT-NAME MAKER
+Usage: version_record_test.py QUORVEL.EXE VERSION PRODUCT-NAME MAKER MENU-NAME COPYRIGHT
 """
 import sys
 
 import pefile
 
-exe, version, product, maker = sys.argv[1:5]
+exe, version, product, maker, menu_name, copyright_line = sys.argv[1:7]
 failures = 0
 
 
@@ -31,15 +31,21 @@ product_version = [fixed.ProductVersionMS >> 16, fixed.ProductVersionMS & 0xFFFF
 check(f"FILEVERSION {file_version} is {numbers}", file_version == numbers)
 check(f"PRODUCTVERSION {product_version} is {numbers}", product_version == numbers)
 
-strings = {}
-for info in pe.FileInfo[0]:
-    if info.Key == b"StringFileInfo":
-        for table in info.StringTable:
-            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+# One block of texts, in Simplified Chinese (PRC), Unicode: what Explorer shows on any Windows.
+tables = {table.LangID.decode(): {k.decode(): v.decode() for k, v in table.entries.items()}
+          for info in pe.FileInfo[0] if info.Key == b"StringFileInfo"
+          for table in info.StringTable}
+check(f"the texts are in the Chinese block 080404b0 alone ({list(tables)})",
+      list(tables) == ["080404b0"])
+strings = tables.get("080404b0", {})
 expected = {"FileVersion": version, "ProductVersion": version, "ProductName": product,
-            "InternalName": product, "CompanyName": maker, "OriginalFilename": "quorvel.exe"}
+            "InternalName": product, "CompanyName": maker, "OriginalFilename": "quorvel.exe",
+            "FileDescription": menu_name, "LegalCopyright": copyright_line}
 for key, value in expected.items():
     check(f"{key} {strings.get(key)!r} is {value!r}", strings.get(key) == value)
+check("the copyright names the maker and a year",
+      maker in strings.get("LegalCopyright", "") and
+      any(word.isdigit() and len(word) == 4 for word in strings.get("LegalCopyright", "").split()))
 
 resources = {entry.id: entry for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries}
 RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 3, 14, 24
