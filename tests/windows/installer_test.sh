@@ -41,7 +41,8 @@ entries() {
 }
 
 before=$(snapshot)
-timeout 120 "$WINE" "$setup" /S
+# The silent runs have a time limit: one that waits for an answer fails rather than hangs.
+timeout -s KILL 120 "$WINE" "$setup" /S
 status=$?
 check "the silent install ends with status 0 ($status)" test "$status" -eq 0
 
@@ -76,7 +77,7 @@ check "EstimatedSize is the installed files' $folder_size KiB ($((16#${size:-0})
 # with their contents, the shortcut and the uninstall entry.
 installed_copy() {
     (cd "$folder" 2>/dev/null && find . -type f -exec md5sum {} + | sort -k2)
-    md5sum <"$shortcut" 2>/dev/null
+    cat "$shortcut" 2>/dev/null | md5sum
     program_entry
 }
 copy=$(installed_copy)
@@ -89,11 +90,11 @@ end_program() {  # end_program WINDOW
     xdotool mousemove --sync $((client_left + 124)) $((client_top + 208)) click 1  # 结束
     for _ in $(seq 100); do xwininfo -id "$1" >/dev/null 2>&1 || break; sleep 0.1; done
 }
-# Waits up to 10 s for process PID to end, ends it if it has not, and sets status to its
-# exit status.
+# Waits up to 10 s for process PID to end, ends it if it has not (a Windows program under Wine
+# takes no notice of SIGTERM), and sets status to its exit status.
 wait_for_end() {  # wait_for_end PID
     for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && kill "$1"
+    kill -0 "$1" 2>/dev/null && kill -KILL "$1"
     wait "$1"
     status=$?
 }
@@ -154,7 +155,7 @@ main=$(wait_for_wine_window "$app" "$title")
 check "the installed program still starts" test -n "$main"
 
 # While it runs, a silent install leaves it alone and fails.
-timeout 120 "$WINE" "$setup" /S
+timeout -s KILL 120 "$WINE" "$setup" /S
 status=$?
 check "a silent install over the running program fails with status 2 ($status)" test "$status" -eq 2
 check "and leaves the installed copy as it was" test "$(installed_copy)" = "$copy"
@@ -199,7 +200,7 @@ check "运行 on the finish page starts the installed program" test -n "$main"
 [ -n "$main" ] && end_program "$main"
 
 # An upgrade: the installer again, over the installed copy.
-timeout 120 "$WINE" "$setup" /S
+timeout -s KILL 120 "$WINE" "$setup" /S
 status=$?
 check "a second install ends with status 0 ($status)" test "$status" -eq 0
 check "one uninstall entry after the second install ($(entries))" test "$(entries)" -eq 1
