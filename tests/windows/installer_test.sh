@@ -9,7 +9,7 @@
 set -uo pipefail
 
 setup=$1 wine_prefix=$2 menu_name=$3 version=$4 maker=$5 zip=$6 title=$7
-tools=(unzip)
+tools=(unzip import convert)
 source "$(dirname "$0")/wine_session.sh"
 
 drive_c=$WINEPREFIX/drive_c
@@ -130,6 +130,13 @@ activate() {  # activate WINDOW
         $(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") + 10)) click 1
     sleep 0.5
 }
+# Whether the installer's window WINDOW shows the program's own picture: the icon's gold wing
+# walls, of which NSIS's stock picture has none.
+shows_own_picture() {  # shows_own_picture WINDOW
+    import -window "$1" "$work/page.png" &&
+        [ "$(convert "$work/page.png" -fuzz 8% -fill black +opaque '#f4b93e' -fill white \
+            -opaque '#f4b93e' -format '%[fx:round(mean * w * h)]' info:)" -gt 500 ]
+}
 # 取消, and 是 in the box that asks whether to quit; then the installer ends.
 cancel_installer() {
     xdotool key Escape
@@ -145,6 +152,7 @@ app=$!
 welcome=$(wait_for_wine_window "$app" "$caption")
 shown=$(date +%s%N)
 check "a second run shows its welcome page" test -n "$welcome"
+check "with the program's own picture" shows_own_picture "$welcome"
 echo "note: the second run showed its welcome page $(((shown - start) / 1000000)) ms after it started"
 check "the installed copy stands while the welcome page shows" test "$(installed_copy)" = "$copy"
 cancel_installer
@@ -187,6 +195,7 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 sleep 1
+check "the finish page shows the program's own picture" shows_own_picture "$installer"
 xdotool key Return           # 完成, with 运行 ticked
 wait_for_end "$app"
 app=
