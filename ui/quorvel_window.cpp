@@ -62,12 +62,16 @@ void ShowWarning(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-// Says why an edit did not happen; a refused paste must never look like a lost one.
-QString RefusalText(qsizetype length) {
+// Why an edit did not happen; a refused paste must never look like a lost one.
+constexpr char16_t kTooLongText[] =
+    u"文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。框中的文本没有改动。";
+constexpr char16_t kSeveralValuesText[] =
+    u"粘贴的文本有多行或多个单元格：一个框只能填入一个值。框中的文本没有改动。";
+
+QString RefusalText(NumberField::Refusal why, qsizetype length) {
+    if (why == NumberField::Refusal::SeveralValues) return QString::fromUtf16(kSeveralValuesText);
     const auto count = [](double n) { return QString::fromStdString(NumberToText(n)); };
-    return QStringLiteral(
-               "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。"
-               "框中的文本没有改动。")
+    return QString::fromUtf16(kTooLongText)
         .arg(count(NumberField::kCapacity), count(static_cast<double>(length)));
 }
 
@@ -109,7 +113,9 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
                 [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
         connect(field, &QLineEdit::returnPressed, calculate, &QPushButton::click);
         connect(field, &NumberField::refused, this,
-                [this](qsizetype length) { ShowWarning(this, RefusalText(length)); });
+                [this](NumberField::Refusal why, qsizetype length) {
+                    ShowWarning(this, RefusalText(why, length));
+                });
     }
 
     // The menu bar stands above the client area.
@@ -210,8 +216,8 @@ QString Quorvel::InputsAndResultsTable() const {
     return table;
 }
 
-void Quorvel::ShowFieldMenu(QLineEdit* field, const QPoint& position) {
-    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+void Quorvel::ShowFieldMenu(NumberField* field, const QPoint& position) {
+    std::unique_ptr<QMenu> menu(field->createContextMenu());
     menu->setObjectName(QStringLiteral("fieldMenu"));
     menu->addSeparator();
     QAction* copy = menu->addAction(QStringLiteral("复制输入和结果"));
