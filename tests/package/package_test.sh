@@ -54,8 +54,10 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libfontconfig1; do
     has_package "$library" "$depends" || fail "Depends lacks $library: $depends"
 done
-has_package fonts-noto-cjk "$(field Recommends)" ||
-    fail "Recommends lacks fonts-noto-cjk: $(field Recommends)"
+for recommended in fonts-noto-cjk qt6-wayland; do
+    has_package "$recommended" "$(field Recommends)" ||
+        fail "Recommends lacks $recommended: $(field Recommends)"
+done
 
 echo "== files"
 root=$work/root
@@ -72,6 +74,10 @@ for file in usr/bin/quorvel \
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 [ -x "$root/usr/bin/quorvel" ] || fail "/usr/bin/quorvel is not executable"
+# The system's libraries are found without one, and a search path beside the program would let
+# files there stand in for them.
+search_path=$(readelf -d "$root/usr/bin/quorvel" | grep -E '\((RPATH|RUNPATH)\)' || true)
+[ -z "$search_path" ] || fail "/usr/bin/quorvel carries a library search path: $search_path"
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -Ev '^\./(usr/.*)?$' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
