@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <memory>
@@ -75,13 +77,29 @@ QString RefusalText(NumberField::Refusal why, qsizetype length) {
         .arg(count(NumberField::kCapacity), count(static_cast<double>(length)));
 }
 
+// Moves `window`, not yet shown, to the centre of `over`, and wholly onto the screen `over` is
+// on. Its frame is taken to be as wide as that of `over`, which the same desktop draws.
+void PlaceOver(QWidget& window, const QWidget& over) {
+    const QSize frame = over.frameGeometry().size() - over.geometry().size();
+    QRect place(QPoint(), window.size() + frame);
+    place.moveCenter(over.frameGeometry().center());
+    if (const QScreen* screen = over.screen()) {
+        const QRect desk = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), desk.right()));
+        place.moveBottom(std::min(place.bottom(), desk.bottom()));
+        place.moveLeft(std::max(place.left(), desk.left()));
+        place.moveTop(std::max(place.top(), desk.top()));
+    }
+    window.move(place.topLeft());  // a window's position is that of its frame
+}
+
 }  // namespace
 
 Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Quorvel"));
     setWindowTitle(QString::fromUtf8(build_info::kWindowTitle));
 
-    const QRect client = TwipsToPixels(1764, 1476, 4476, 3540);  // at its stored origin
+    const QRect client = TwipsToPixels(1764, 1476, 4476, 3540);
     auto* surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("client"));
     surface->setMinimumSize(client.size());
@@ -118,8 +136,9 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
                 });
     }
 
-    // The menu bar stands above the client area.
-    setGeometry(client.adjusted(0, -menuBar()->sizeHint().height(), 0, 0));
+    // The menu bar stands above the client area. No position: the desktop places the window
+    // as it places any new one, so a second copy of the program does not hide the first.
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
 
     Form_Load();
     Input(InputField::Text1)->setFocus();
@@ -196,7 +215,10 @@ void Quorvel::Command2_Click() {
 }
 
 void Quorvel::关于_Click() {
-    if (about_ == nullptr) about_ = new Form1;
+    if (about_ == nullptr) {
+        about_ = new Form1;
+        PlaceOver(*about_, *this);
+    }
     about_->show();
     about_->raise();
     about_->activateWindow();
