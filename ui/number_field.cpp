@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
@@ -92,8 +94,19 @@ void NumberField::updateToolTip() {
     if (!placeholder && !textFits(whole))
         tip = whole.size() <= kToolTipLength ? whole
                                              : whole.left(kToolTipLength) + QStringLiteral("…");
-    // A screen reader reads the tool tip as the description, so both follow every edit.
-    setToolTip(tip);
+    tool_tip_ = tip;
+}
+
+bool NumberField::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QLineEdit::event(event);
+    // As QWidget shows its tool tip property.
+    if (tool_tip_.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tool_tip_, this);
+    }
+    return true;
 }
 
 void NumberField::selectAllFromStart() {

@@ -49,6 +49,7 @@ class NumberField : public QLineEdit {
     void refused(NumberField::Refusal why, qsizetype length);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -69,6 +70,9 @@ class NumberField : public QLineEdit {
 
     Role role_;
     QString drawn_;
+    // Shown on hover, and kept out of the tool tip property, which Qt would also give screen
+    // readers as the description: that would read the value a second time.
+    QString tool_tip_;
     bool refusal_pending_ = false;
 };
 

@@ -231,7 +231,7 @@ void MainWindowTest::showsTheFirstDigitsOfAResultAndAllInItsToolTip() {
     for (const auto& [name, text] : kStartUpResults) {
         QLineEdit* field = LineEdit(*window_, name);
         QCOMPARE(field->cursorPosition(), 0);
-        QCOMPARE(field->toolTip(), QString::fromLatin1(text));
+        QCOMPARE(ShownToolTip(field), QString::fromLatin1(text));
     }
 }
 

@@ -128,9 +128,11 @@ void ReadOutTest::drawsEachResultAsACellAndKeepsItsText() {
         // What is held, copied, read out and shown on hover stays the whole text.
         QCOMPARE(field->text(), results[i]);
         const bool fits = expected == results[i];
-        QCOMPARE(field->toolTip(), fits ? QString() : results[i]);
+        QCOMPARE(ShownToolTip(field), fits ? QString() : results[i]);
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(access->text(QAccessible::Value), results[i]);
+        // The tool tip holds nothing the value does not: a screen reader reads it once.
+        QCOMPARE(access->text(QAccessible::Description), QString());
     }
 }
 
@@ -138,7 +140,7 @@ void ReadOutTest::drawsThePlaceholderWhole() {
     for (const char* name : kReadOuts) {
         NumberField* field = Field(*window_, name);
         QCOMPARE(Drawn(field), Quorvel::kPlaceholder);
-        QCOMPARE(field->toolTip(), QString());  // drawn whole, it hides nothing
+        QCOMPARE(ShownToolTip(field), QString());  // drawn whole, it hides nothing
     }
 }
 
@@ -195,19 +197,24 @@ void ReadOutTest::toolTipsAndDescriptionsFollowEdits() {
     ClickCalculate(*window_);
     NumberField* end_length = Field(*window_, "Text7");
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(end_length);
-    QCOMPARE(end_length->toolTip(), QStringLiteral("1.38891498212973"));
-    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("1.38891498212973"));
+    QCOMPARE(ShownToolTip(end_length), QStringLiteral("1.38891498212973"));
+    // The value already says all the tip does; read as the description too, it would be read
+    // twice.
+    QCOMPARE(access->text(QAccessible::Value), QStringLiteral("1.38891498212973"));
+    QCOMPARE(access->text(QAccessible::Description), QString());
 
     TypeOver(end_length, QStringLiteral("99"));
-    QCOMPARE(end_length->toolTip(), QString());  // "99" fits: nothing hidden to show
+    QCOMPARE(ShownToolTip(end_length), QString());  // "99" fits: nothing hidden to show
     QCOMPARE(access->text(QAccessible::Description), QString());
 
     QLineEdit* angle = LineEdit(*window_, "Text1");
-    QCOMPARE(angle->toolTip(), QString());
+    QAccessibleInterface* angle_access = QAccessible::queryAccessibleInterface(angle);
+    QCOMPARE(ShownToolTip(angle), QString());
     TypeOver(angle, QStringLiteral("10.25"));
-    QCOMPARE(angle->toolTip(), QStringLiteral("10.25"));
+    QCOMPARE(ShownToolTip(angle), QStringLiteral("10.25"));
+    QCOMPARE(angle_access->text(QAccessible::Description), QString());
     TypeOver(angle, QStringLiteral("1"));
-    QCOMPARE(angle->toolTip(), QString());
+    QCOMPARE(ShownToolTip(angle), QString());
 }
 
 void ReadOutTest::selectsTheWholeNumberOnADoubleClick_data() {

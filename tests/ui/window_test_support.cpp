@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "application_font.h"
 
@@ -86,6 +87,22 @@ void TypeOver(QLineEdit* field, const QString& text) {
         QTest::keyClick(field, Qt::Key_Delete);
     else
         QTest::keyClicks(field, text);
+}
+
+QString ShownToolTip(QWidget* widget) {
+    // Qt hides a tip only after a while; the last one must not pass for this one.
+    if (QWidget* earlier = ShownToolTipLabel()) earlier->close();
+    const QPoint at = widget->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QWidget* ShownToolTipLabel() {
+    if (!QToolTip::isVisible()) return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible()) return window;
+    return nullptr;
 }
 
 FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {

@@ -70,6 +70,13 @@ struct FieldMenuSeen {
     bool copy_enabled = false;
 };
 
+/// The tool tip `widget` shows when the pointer rests on it now, or an empty text when none.
+/// The tip is left shown, for ShownToolTipLabel().
+QString ShownToolTip(QWidget* widget);
+
+/// The tool tip window now shown, or null.
+QWidget* ShownToolTipLabel();
+
 /// Opens `field`'s context menu with Shift+F10, records it and, when `choose_copy` is set and
 /// 复制输入和结果 is enabled, chooses that item with the keyboard; otherwise closes the menu.
 FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy);
