@@ -22,6 +22,7 @@
 #include "menu_bar_keys.h"
 #include "number_field.h"
 #include "quorvel_build_info.h"
+#include "readable_tool_tips.h"
 #include "twips.h"
 
 namespace quorvel {
@@ -115,6 +116,7 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     about->setObjectName(QStringLiteral("关于"));
     connect(about, &QAction::triggered, this, &Quorvel::关于_Click);
     new MenuBarKeys(this, menuBar(), about);
+    new ReadableToolTips(this);
 
     auto* calculate = findChild<QPushButton*>(QStringLiteral("Command1"));
     auto* end = findChild<QPushButton*>(QStringLiteral("Command2"));
