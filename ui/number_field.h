@@ -43,6 +43,9 @@ class NumberField : public QLineEdit {
     /// The standard context menu of a text box, whose 粘贴 pastes as pasteFrom does.
     QMenu* createContextMenu();
 
+    /// Asks for the context menu as the Menu key does, at the text cursor.
+    void requestContextMenuFromKeyboard();
+
   signals:
     /// An edit or a paste was refused whole; for TooLong, the text would have been `length`
     /// characters long.

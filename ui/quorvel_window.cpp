@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -117,6 +118,18 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     connect(about, &QAction::triggered, this, &Quorvel::关于_Click);
     new MenuBarKeys(this, menuBar(), about);
     new ReadableToolTips(this);
+
+    // Shift+F10 is the Menu key of keyboards without one: the focused field's menu, and nothing
+    // else. Held as Qt's own shortcut, the key is Qt's on Windows too; left to Windows, it
+    // becomes a context-menu message there, and its key-up puts the window in menu mode under
+    // the menu (Down then opens the system menu, Return moves the window).
+    auto* menu_key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    menu_key->setContext(Qt::ApplicationShortcut);  // the About window's too
+    connect(menu_key, &QShortcut::activated, this, [] {
+        auto* field = qobject_cast<NumberField*>(QApplication::focusWidget());
+        if (field != nullptr && QApplication::activePopupWidget() == nullptr)
+            field->requestContextMenuFromKeyboard();
+    });
 
     auto* calculate = findChild<QPushButton*>(QStringLiteral("Command1"));
     auto* end = findChild<QPushButton*>(QStringLiteral("Command2"));

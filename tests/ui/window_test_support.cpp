@@ -125,6 +125,8 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
         menu->close();
     });
     field->setFocus();
+    // A key reaches the active window only; a message box just closed may still hold that role.
+    if (!QTest::qWaitForWindowActive(field->window())) qWarning("the field's window is not active");
     QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
     return seen;
 }
