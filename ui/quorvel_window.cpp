@@ -19,6 +19,7 @@
 
 #include "about_window.h"
 #include "control_table.h"
+#include "desktop_placement.h"
 #include "error_report.h"
 #include "menu_bar_keys.h"
 #include "number_field.h"
@@ -151,9 +152,10 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
                 });
     }
 
-    // The menu bar stands above the client area. No position: the desktop places the window
-    // as it places any new one, so a second copy of the program does not hide the first.
+    // The menu bar stands above the client area. The desktop places the window as it places
+    // any new one, so a second copy of the program does not hide the first.
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    if (const std::optional<QPoint> place = DesktopPlacement()) move(*place);
 
     Form_Load();
     Input(InputField::Text1)->setFocus();
