@@ -12,7 +12,7 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 // Each case runs the real event loop and checks how it ends, as the program's main() would.
 class ProgramLifeTest : public QObject {

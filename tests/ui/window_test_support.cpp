@@ -14,7 +14,7 @@
 
 #include "application_font.h"
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 std::unique_ptr<Quorvel> ShowMainWindow() {
     return ShowMainWindow(ApplicationFont());
@@ -112,4 +112,4 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
     return seen;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support

@@ -13,7 +13,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 /// The six inputs, Text1 to Text6.
 inline constexpr const char* kInputFields[] = {"Text1", "Text2", "Text3",
@@ -74,4 +74,4 @@ struct FieldMenuSeen {
 /// 复制输入和结果 is enabled, chooses that item with the keyboard; otherwise closes the menu.
 FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy);
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support
