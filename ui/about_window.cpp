@@ -14,10 +14,10 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<ControlRow, 4> kAboutControls{{
-    {"Label1", ControlKind::Label, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
-    {"Label2", ControlKind::Label, build_info::kDepartment, 960, 720, 1812, 252, 1},
-    {"Label3", ControlKind::Label, build_info::kContactLine, 480, 1080, 2892, 252, 2},
-    {"Command1", ControlKind::Button, "确  定", 1320, 1440, 972, 372, 3},
+    {"Label1", control::Label{}, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
+    {"Label2", control::Label{}, build_info::kDepartment, 960, 720, 1812, 252, 1},
+    {"Label3", control::Label{}, build_info::kContactLine, 480, 1080, 2892, 252, 2},
+    {"Command1", control::Button{}, "确  定", 1320, 1440, 972, 372, 3},
 }};
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <variant>
 
 #include "about_window.h"
 #include "control_table.h"
@@ -200,9 +201,11 @@ QString Quorvel::InputsAndResultsTable() const {
     if (!last_run_) return {};
     QString table;
     for (const ControlRow& row : MainWindowControls()) {
-        const QString* value = row.input ? &last_run_->inputs[static_cast<std::size_t>(*row.input)]
-                               : row.output
-                                   ? &last_run_->results[static_cast<std::size_t>(*row.output)]
+        const auto* input = std::get_if<control::Input>(&row.kind);
+        const auto* output = std::get_if<control::ReadOut>(&row.kind);
+        const QString* value = input ? &last_run_->inputs[static_cast<std::size_t>(input->field)]
+                               : output
+                                   ? &last_run_->results[static_cast<std::size_t>(output->field)]
                                    : nullptr;
         if (value == nullptr) continue;
         table += Field(row.name)->accessibleName() + QLatin1Char('\t') + *value + QLatin1Char('\n');
