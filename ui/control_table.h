@@ -6,13 +6,11 @@
 #include <variant>
 
 #include "calculation.h"
+#include "program_texts.h"
 
 class QWidget;
 
 namespace quorvel {
-
-/// The text a read-out shows until a calculation writes it.
-inline constexpr char kPlaceholderText[] = "******";
 
 /// What a control is, with what it holds for the calculation: a caption label names its field
 /// (Qt's buddy), an input is the field the calculation reads, a read-out the one it writes.

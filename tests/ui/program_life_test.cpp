@@ -98,7 +98,7 @@ void ProgramLifeTest::endsOnReturnWhenEndHasTheFocus() {
     QCOMPARE(code, 0);
     QVERIFY(!window_->isVisible());
     for (const auto& [name, text] : kStartUpResults)
-        QCOMPARE(LineEdit(*window_, name)->text(), Quorvel::kPlaceholder);
+        QCOMPARE(LineEdit(*window_, name)->text(), QLatin1String(text::kPlaceholder));
 }
 
 QTEST_MAIN(ProgramLifeTest)

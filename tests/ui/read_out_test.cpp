@@ -137,7 +137,7 @@ void ReadOutTest::drawsEachResultAsACellAndKeepsItsText() {
 void ReadOutTest::drawsThePlaceholderWhole() {
     for (const char* name : kReadOuts) {
         NumberField* field = Field(*window_, name);
-        QCOMPARE(Drawn(field), Quorvel::kPlaceholder);
+        QCOMPARE(Drawn(field), QLatin1String(text::kPlaceholder));
         QCOMPARE(field->toolTip(), QString());  // drawn whole, it hides nothing
     }
 }
