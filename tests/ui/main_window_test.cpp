@@ -22,13 +22,6 @@
 using namespace quorvel;
 using namespace quorvel::test_support;
 
-namespace {
-
-const char* const kReadOuts[] = {"Text7",  "Text9",  "Text10", "Text11",
-                                 "Text12", "Text13", "Text14"};
-
-}  // namespace
-
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -208,7 +201,7 @@ void MainWindowTest::restoresAnEditedReadOut() {
     QTest::keyClicks(end_length, "99");
     QCOMPARE(end_length->text(), QStringLiteral("99"));
     ClickCalculate(*window_);
-    QCOMPARE(end_length->text(), QStringLiteral("1.38891498212973"));
+    QCOMPARE(end_length->text(), QLatin1String(kStartUpResults[5][1]));
 }
 
 void MainWindowTest::ignoresLettersInTheFoundationThickness() {
@@ -235,12 +228,7 @@ void MainWindowTest::showsTheFirstDigitsOfAResultAndAllInItsToolTip() {
 
 void MainWindowTest::copiesInputsAndResultsAsATable() {
     ClickCalculate(*window_);
-    const QString expected = QStringLiteral(
-        "墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t15\n"
-        "端部长度\t1.38891498212973\nC\t0.414110472167826\ne1\t0.207055236083913\n"
-        "根部长度\t2.43496953924223\nC+h/no\t1.03440092130467\ne2\t0.201048663234694\n"
-        "e3\t0.153465397590361\n");
-    QCOMPARE(window_->InputsAndResultsTable(), expected);
+    QCOMPARE(window_->InputsAndResultsTable(), QString::fromUtf8(kStartUpTable));
 }
 
 void MainWindowTest::offersTheCopyInEveryFieldsMenu() {
