@@ -98,8 +98,9 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     auto* end = findChild<QPushButton*>(QStringLiteral("Command2"));
     connect(calculate, &QPushButton::clicked, this, &Quorvel::Command1_Click);
     connect(end, &QPushButton::clicked, this, &Quorvel::Command2_Click);
-    // Return and Enter press 计算 from anywhere in the window, as a dialog's default button;
-    // on a focused 结束 they press 结束.
+    // Return and Enter in a field press 计算 through the returnPressed connections below; this
+    // is no dialog, so a default button takes them only when it has the focus. Default, 计算
+    // is drawn as the window's main action; auto-default, a focused 结束 takes them too.
     calculate->setDefault(true);
     end->setAutoDefault(true);
 

@@ -7,12 +7,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
+#include <iterator>
+#include <vector>
 
 #include "application_font.h"
 #include "quorvel_build_info.h"
@@ -233,30 +233,17 @@ void MainWindowTest::copiesInputsAndResultsAsATable() {
 
 void MainWindowTest::offersTheCopyInEveryFieldsMenu() {
     ClickCalculate(*window_);
-    QGuiApplication::clipboard()->clear();
-    QLineEdit* field = LineEdit(*window_, "Text12");
-    const QString before = field->text();
-    bool found = false;
-    // The menu runs its own event loop; pick the action from inside it.
-    QTimer::singleShot(50, this, [&found] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("复制输入和结果")) {
-                found = true;
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &event);
-    QVERIFY(found);
-    QCOMPARE(QGuiApplication::clipboard()->text(), window_->InputsAndResultsTable());
-    QCOMPARE(field->text(), before);
+    std::vector<const char*> fields(std::begin(kInputFields), std::end(kInputFields));
+    fields.insert(fields.end(), std::begin(kReadOuts), std::end(kReadOuts));
+    for (const char* name : fields) {
+        QGuiApplication::clipboard()->clear();
+        QLineEdit* field = LineEdit(*window_, name);
+        const QString before = field->text();
+        const FieldMenuSeen seen = UseFieldMenu(field, true, MenuOpening::RightClick);
+        QVERIFY2(seen.shown && seen.has_copy && seen.copy_enabled, name);
+        QCOMPARE(QGuiApplication::clipboard()->text(), window_->InputsAndResultsTable());
+        QCOMPARE(field->text(), before);
+    }
 }
 
 void MainWindowTest::hasOneAboutItemWithoutDropDown() {

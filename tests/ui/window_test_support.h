@@ -62,8 +62,13 @@ struct FieldMenuSeen {
     bool copy_enabled = false;
 };
 
-/// Opens `field`'s context menu with Shift+F10, records it and, when `choose_copy` is set and
-/// 复制输入和结果 is enabled, chooses that item with the keyboard; otherwise closes the menu.
-FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy);
+/// How a test opens a field's context menu.
+enum class MenuOpening { ShiftF10, RightClick };
+
+/// Opens `field`'s context menu (with Shift+F10 unless told otherwise), records it and, when
+/// `choose_copy` is set and 复制输入和结果 is enabled, chooses that item with the keyboard;
+/// otherwise closes the menu.
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy,
+                           MenuOpening opening = MenuOpening::ShiftF10);
 
 }  // namespace quorvel::test_support
