@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -19,7 +20,34 @@ struct NumberPieces {
 };
 
 /// The pieces of `text` when the whole of it is a number in that grammar, else nothing. Reads
-/// the ASCII characters only, so no locale applies.
-std::optional<NumberPieces> SplitNumber(std::string_view text);
+/// the ASCII characters only, so no locale applies. Inline: it runs on every conversion.
+constexpr std::optional<NumberPieces> SplitNumber(std::string_view text) {
+    NumberPieces pieces;
+    std::size_t i = 0;
+    const auto sign = [&text, &i] {
+        if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+        return text[i++] == '-';
+    };
+    const auto digits = [&text, &i] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return std::string_view(text.data() + start, i - start);
+    };
+    pieces.negative = sign();
+    pieces.integer = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        pieces.fraction = digits();
+    }
+    if (pieces.integer.empty() && pieces.fraction.empty()) return std::nullopt;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        pieces.exponent_negative = sign();
+        pieces.exponent = digits();
+        if (pieces.exponent.empty()) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    return pieces;
+}
 
 }  // namespace quorvel
