@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
+
+#include "calculation.h"
+#include "number_grammar.h"
 
 namespace quorvel {
 namespace {
@@ -84,6 +90,24 @@ TEST(CellText, NeverBuildsAHugePositionalForm) {
     };
     EXPECT_EQ(CellText("1E999999999", 6, advance), "#");
     EXPECT_LT(longest, 64);
+}
+
+// Whatever NumberToText writes, the cell rule reads as a number and fits into the cell, down to
+// the narrowest cell a one-digit exponent form needs.
+TEST(CellText, FitsEveryTextNumberToTextWrites) {
+    std::mt19937_64 random(17);
+    for (int tried = 0; tried < 30'000 && !HasFailure();) {
+        const double value = std::bit_cast<double>(random());
+        if (!std::isfinite(value)) continue;
+        ++tried;
+        const std::string text = NumberToText(value);
+        EXPECT_TRUE(SplitNumber(text).has_value()) << text;
+        for (const int width : {7, 12}) {
+            const std::string shown = CellText(text, width, CharacterCount);
+            EXPECT_LE(static_cast<int>(shown.size()), width) << text << " shown as " << shown;
+            EXPECT_NE(shown, "#") << text;
+        }
+    }
 }
 
 }  // namespace
