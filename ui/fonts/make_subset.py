@@ -30,9 +30,10 @@ def source_face(path):
 
 
 # A comment, a raw string literal R"delimiter(...)delimiter", an ordinary one, or a character
-# literal; comments and character literals are matched only to be skipped.
+# literal (a quote after a digit separates digits instead); comments and character literals are
+# matched only to be skipped.
 CPP_TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)"'
-                       r"|'(?:[^'\\\n]|\\.)*'", re.S)
+                       r"|(?<![0-9])'(?:[^'\\\n]|\\.)*'", re.S)
 
 
 # An escape that can stand for a character outside ASCII, which would hide it from this script.
