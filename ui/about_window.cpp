@@ -9,6 +9,7 @@
 #include <array>
 
 #include "control_table.h"
+#include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "twips.h"
 
@@ -16,10 +17,10 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<ControlRow, 4> kAboutControls{{
-    {"Label1", ControlKind::Label, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
-    {"Label2", ControlKind::Label, build_info::kDepartment, 960, 720, 1812, 252, 1},
-    {"Label3", ControlKind::Label, build_info::kContactLine, 480, 1080, 2892, 252, 2},
-    {"Command1", ControlKind::Button, "确  定", 1320, 1440, 972, 372, 3},
+    {"Label1", control::Label{}, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
+    {"Label2", control::Label{}, build_info::kDepartment, 960, 720, 1812, 252, 1},
+    {"Label3", control::Label{}, build_info::kContactLine, 480, 1080, 2892, 252, 2},
+    {"Command1", control::Button{}, text::kAboutOk, 1320, 1440, 972, 372, 3},
 }};
 
 // A window that only informs and is closed with 确定 is a dialog to screen readers too; as a
@@ -37,7 +38,7 @@ std::span<const ControlRow> AboutWindowControls() {
 
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(QString::fromUtf8(text::kAbout));
     setAttribute(Qt::WA_DeleteOnClose);
     QAccessible::installFactory(AboutWindowAccessible);  // once: Qt keeps no factory twice
     BuildControls(this, AboutWindowControls());

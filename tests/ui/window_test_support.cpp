@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,7 +16,7 @@
 
 #include "application_font.h"
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 std::unique_ptr<Quorvel> ShowMainWindow() {
     return ShowMainWindow(ApplicationFont());
@@ -105,7 +106,7 @@ QWidget* ShownToolTipLabel() {
     return nullptr;
 }
 
-FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening opening) {
     FieldMenuSeen seen;
     // The menu runs its own event loop; look at it from inside.
     QTimer::singleShot(50, field, [&seen, choose_copy] {
@@ -127,8 +128,14 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
     field->setFocus();
     // A key reaches the active window only; a message box just closed may still hold that role.
     if (!QTest::qWaitForWindowActive(field->window())) qWarning("the field's window is not active");
-    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    if (opening == MenuOpening::ShiftF10) {
+        QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        const QPoint inside(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+        QApplication::sendEvent(field, &event);
+    }
     return seen;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support
