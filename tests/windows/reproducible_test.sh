@@ -47,7 +47,7 @@ compare() {  # compare A-FILE B-FILE
     local sum_a sum_b
     sum_a=$(sha256sum <"$1" | cut -d' ' -f1)
     sum_b=$(sha256sum <"$2" | cut -d' ' -f1)
-    printf '%s  %s  %s\n' "${sum_a:0:16}" "${sum_b:0:16}" "${1#"$a/"}"
+    printf '%s  %s  %s\n' "${sum_a:0:16}" "${sum_b:0:16}" "${2#"$b/"}"
     [ "$sum_a" = "$sum_b" ] && return 0
     differ=$((differ + 1))
     diffoscope --text - --max-text-report-size 20000 "$1" "$2" | head -n 150
