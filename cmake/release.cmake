@@ -4,13 +4,19 @@
 
 # Every time stamp the build writes is SOURCE_DATE_EPOCH: the caller's, or else the commit's
 # date. An archive made by git archive carries that date in source-date-epoch.txt, for a build
-# without the repository.
+# without the repository. (Such a tree unpacked inside another checkout is not that checkout.)
 set(quorvel_git_dir "")
 find_package(Git QUIET)
 if(GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel --absolute-git-dir
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        OUTPUT_VARIABLE quorvel_git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        OUTPUT_VARIABLE quorvel_git OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REPLACE "\n" ";" quorvel_git "${quorvel_git};")
+    list(GET quorvel_git 0 quorvel_git_top)
+    file(REAL_PATH "${PROJECT_SOURCE_DIR}" quorvel_source_dir)
+    if(quorvel_git_top AND quorvel_git_top STREQUAL quorvel_source_dir)
+        list(GET quorvel_git 1 quorvel_git_dir)
+    endif()
 endif()
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/source-date-epoch.txt quorvel_archived_epoch REGEX "^[^#]")
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
