@@ -5,10 +5,12 @@
 # few seconds later and with fresh file times. Each makes the Debian package and the Windows
 # downloads as the README says. Every download comes out bit for bit the same; where one does
 # not, diffoscope shows where. Both set a home page, for the metainfo's screenshot address.
-# Usage: reproducible_test.sh SOURCE-ARCHIVE SOURCE-TREE WORK-DIR SECOND-FOLDER VERSION QT-PREFIX JOBS
+# Usage: reproducible_test.sh SOURCE-ARCHIVE SOURCE-TREE WORK-DIR SECOND-FOLDER VERSION QT-PREFIX
 # (the first build unpacks in WORK-DIR/first, the second clones into SECOND-FOLDER, within WORK-DIR)
+# The two builds run side by side, each with half of QUORVEL_JOBS (default: every core).
 set -uo pipefail
-archive=$1 tree=$2 work=$3 b=$4 version=$5 qt_prefix=$6 jobs=$7
+archive=$1 tree=$2 work=$3 b=$4 version=$5 qt_prefix=$6
+jobs=$(((${QUORVEL_JOBS:-$(nproc)} + 1) / 2))
 source "$(dirname "$0")/../checks.sh"
 # Each build takes its time from its own source, and signs nothing.
 unset SOURCE_DATE_EPOCH QUORVEL_SIGN_PKCS12 QUORVEL_SIGN_PASSWORD_FILE QUORVEL_SIGN_TIMESTAMP_URL

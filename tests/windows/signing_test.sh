@@ -4,10 +4,10 @@
 # and removed afterwards, given to scripts/windows through its environment. quorvel.exe, the
 # installer and the uninstaller it writes carry valid signatures, and the signed installer still
 # installs and uninstalls under Wine.
-# Usage: signing_test.sh SOURCE-TREE WINE-PREFIX VERSION JOBS
+# Usage: signing_test.sh SOURCE-TREE WINE-PREFIX VERSION
 # (SOURCE-TREE: a tree already built once, by reproducible_test.sh, so that this build relinks.)
 set -uo pipefail
-tree=$1 wine_prefix=$2 version=$3 jobs=$4
+tree=$1 wine_prefix=$2 version=$3
 tools=(openssl osslsigncode)
 source "$(dirname "$0")/wine_session.sh"
 
@@ -22,7 +22,7 @@ openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=Quorvel throw-away 
     { echo "FAIL: openssl could not make a certificate"; exit 1; }
 
 build=$tree/build/windows
-QUORVEL_SIGN_PKCS12=$key/signer.p12 QUORVEL_SIGN_PASSWORD_FILE=$key/password QUORVEL_JOBS=$jobs \
+QUORVEL_SIGN_PKCS12=$key/signer.p12 QUORVEL_SIGN_PASSWORD_FILE=$key/password \
     bash "$tree/scripts/windows" --no-tests >"$work/build.log" 2>&1 ||
     { tail -n 40 "$work/build.log"; echo "FAIL: the signed build failed"; exit 1; }
 
