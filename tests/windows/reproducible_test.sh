@@ -33,9 +33,11 @@ start=$(date +%s)
 build "$a" &
 build_a=$!
 sleep 3
-# A clone checks its files out now, not at the commit's time as tar does.
-git clone -q --no-checkout "$tree" "$b" && git -C "$b" checkout -q --detach "$(git -C "$tree" rev-parse HEAD)" ||
-    { echo "FAIL: could not clone $tree"; exit 1; }
+# A clone of the commit the archive was made from (git archive records it), checked out now,
+# not at the commit's time as tar does.
+commit=$(xz -dc "$archive" | git get-tar-commit-id)
+git clone -q --no-checkout "$tree" "$b" && git -C "$b" checkout -q --detach "$commit" ||
+    { echo "FAIL: could not clone $tree at the archive's commit $commit"; exit 1; }
 build "$b"
 status_b=$?
 wait "$build_a"
