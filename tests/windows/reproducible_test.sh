@@ -51,13 +51,13 @@ compare() {  # compare A-FILE B-FILE
     local sum_a sum_b
     sum_a=$(sha256sum <"$1" | cut -d' ' -f1)
     sum_b=$(sha256sum <"$2" | cut -d' ' -f1)
-    printf '%s  %s  %s\n' "${sum_a:0:16}" "${sum_b:0:16}" "${2#"$b/"}"
+    printf '%s  %s  %s\n' "$sum_a" "$sum_b" "${2#"$b/"}"
     [ "$sum_a" = "$sum_b" ] && return 0
     differ=$((differ + 1))
     diffoscope --text - --max-text-report-size 20000 "$1" "$2" | head -n 150
     return 1
 }
-printf '%-16s  %-16s  %s\n' "from the archive" "from a clone" file
+printf '%-64s  %-64s  %s\n' "SHA-256 of the build from the archive" "of the build from a clone" file
 for file in build/app/$deb build/windows/quorvel.exe build/windows/quorvel-$version-win64.zip \
     build/windows/quorvel-$version-setup.exe build/windows/quorvel-$version-qt-src.tar; do
     check "$file is the same in both builds" compare "$a/$file" "$b/$file"
