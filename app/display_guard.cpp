@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "program_texts.h"
+
 namespace quorvel {
 namespace {
 
@@ -28,23 +30,27 @@ struct HeldMessage {
 // How a windowing plugin says that it found no display to talk to. Anything else that stops
 // Qt from starting is reported in Qt's own words.
 struct DisplayFailure {
-    const char* category;
+    const char* category;  // null for a message logged without one
     const char* text_start;
 };
 constexpr DisplayFailure kDisplayFailures[] = {
     {"qt.qpa.xcb", "could not connect to display"},
-    {"qt.qpa.wayland", "Failed to create wl_display"},
+    // The Wayland plugin says it with qErrnoWarning, which gives no category.
+    {nullptr, "Failed to create wl_display"},
 };
+
+bool SameCategory(const char* logged, const char* expected) {
+    if (logged == nullptr || expected == nullptr) return logged == expected;
+    return std::strcmp(logged, expected) == 0;
+}
 
 QtMessageHandler previous_handler = nullptr;
 std::vector<HeldMessage> held;
 
 bool SaysNoDisplay(const HeldMessage& message) {
-    if (message.category == nullptr) return false;
     const QByteArray text = message.text.toUtf8();
     for (const auto& [category, text_start] : kDisplayFailures)
-        if (std::strcmp(message.category, category) == 0 && text.startsWith(text_start))
-            return true;
+        if (SameCategory(message.category, category) && text.startsWith(text_start)) return true;
     return false;
 }
 
@@ -69,10 +75,7 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
     if (no_display) {
         // Qt's paragraph about reinstalling would only mislead: nothing is broken but the
         // session.
-        std::fputs(
-            "quorvel: 需要图形显示环境 (a graphical display is required; none could be "
-            "opened)\n",
-            stderr);
+        std::fprintf(stderr, "%s\n", text::kNoDisplay);
     } else {
         for (const HeldMessage& earlier : before) PassOn(earlier);
         // Printed as a critical message: Qt's own handling of a fatal one would abort.
