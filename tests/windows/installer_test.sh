@@ -201,9 +201,9 @@ wait_for_end "$app"
 app=
 check "the upgrade through the pages ends with status 0 ($status)" test "$status" -eq 0
 check "one uninstall entry after it ($(entries))" test "$(entries)" -eq 1
-installed=$(cd "$folder" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)
-check "and the same files" test "$installed" = "$expected"
-# 运行 starts the program through Explorer, not as the installer's child.
+check "and the same files, shortcut and entry as before" test "$(installed_copy)" = "$copy"
+# 运行 starts the program through Explorer, not as the installer's child: the window is waited
+# for while this script ($$) runs.
 main=$(wait_for_wine_window $$ "$title")
 check "运行 on the finish page starts the installed program" test -n "$main"
 [ -n "$main" ] && end_program "$main"
