@@ -46,4 +46,4 @@ word() { printf ' %02x %02x %02x %02x' $(($2 & 255)) $(($2 >> 8)) $(($1 & 255)) 
 numbers="$(word $((10#${parts[0]})) $((10#${parts[1]})))$(word $((10#${parts[2]})) $((10#${parts[3]})))"
 grep -q " bd 04 ef fe 00 00 01 00${numbers}${numbers}" <<<"$body" ||
     fail "the numeric FILEVERSION/PRODUCTVERSION do not read $version"
-echo "version resource: $version, $product, $maker"
+echo "version resource: $version, $product, $maker, $description, $copyright"
