@@ -16,6 +16,10 @@ drive_c=$WINEPREFIX/drive_c
 folder="$drive_c/Program Files/Quorvel"
 shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$menu_name.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel'
+# What the shortcut starts; its file also records the program's file times, which change.
+shortcut_target() {
+    { strings -el "$shortcut"; strings "$shortcut"; } 2>/dev/null | grep -i 'quorvel\.exe'
+}
 
 # Everything under C: but Wine's own folders and the temporary ones, one path a line.
 snapshot() {
@@ -30,7 +34,7 @@ uninstall_entries() {
 }
 # The program's uninstall entry, and its value NAME.
 program_entry() {
-    uninstall_entries | sed -n '/^\[.*\\Uninstall\\Quorvel\]$/,/^$/p'
+    uninstall_entries | sed -n '/^\[.*\\Uninstall\\Quorvel\]$/,/^$/p' | grep -v '^$'
 }
 entry() {  # entry NAME
     program_entry | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" | sed 's/\\\\/\\/g; s/\\"/"/g'
@@ -55,7 +59,7 @@ check "Program Files\\Quorvel holds the program, its licences and the uninstalle
 check "the installed quorvel.exe is the one built" cmp -s "$folder/quorvel.exe" "$(dirname "$setup")/quorvel.exe"
 check "the Start-menu shortcut \"$menu_name\" is there" test -f "$shortcut"
 check "the shortcut starts the installed program" \
-    grep -qi 'Program Files\\Quorvel\\quorvel.exe' <(strings -el "$shortcut" 2>/dev/null; strings "$shortcut")
+    grep -qi 'Program Files\\Quorvel\\quorvel.exe' <(shortcut_target)
 
 check "DisplayName is \"$menu_name\"" test "$(entry DisplayName)" = "$menu_name"
 check "DisplayVersion is $version" test "$(entry DisplayVersion)" = "$version"
@@ -74,10 +78,10 @@ check "EstimatedSize is the installed files' $folder_size KiB ($((16#${size:-0})
     test "$((16#${size:-0}))" -eq "$folder_size"
 
 # Everything the installed copy consists of, to tell that a later run left it alone: the files
-# with their contents, the shortcut and the uninstall entry.
+# with their contents, what the shortcut starts and the uninstall entry.
 installed_copy() {
     (cd "$folder" 2>/dev/null && find . -type f -exec md5sum {} + | sort -k2)
-    cat "$shortcut" 2>/dev/null | md5sum
+    shortcut_target
     program_entry
 }
 copy=$(installed_copy)
@@ -202,6 +206,7 @@ app=
 check "the upgrade through the pages ends with status 0 ($status)" test "$status" -eq 0
 check "one uninstall entry after it ($(entries))" test "$(entries)" -eq 1
 check "and the same files, shortcut and entry as before" test "$(installed_copy)" = "$copy"
+[ "$(installed_copy)" = "$copy" ] || diff <(echo "$copy") <(installed_copy)
 # 运行 starts the program through Explorer, not as the installer's child: the window is waited
 # for while this script ($$) runs.
 main=$(wait_for_wine_window $$ "$title")
