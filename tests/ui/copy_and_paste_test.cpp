@@ -76,7 +76,7 @@ void CopyAndPasteTest::offersNoCopyAfterAFailedRun() {
     ClickCalculate(*window_);
     TypeOver(LineEdit(*window_, "Text3"), QString());
     MessageBoxSeen box;
-    AnswerNextMessageBox(box);
+    const auto answering = AnswerNextMessageBox(box);
     ClickCalculate(*window_);
     QVERIFY(box.shown);
     const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text10"), true);
@@ -102,7 +102,7 @@ void CopyAndPasteTest::refusesAPasteLongerThanAFieldHoldsWithAMessage() {
     edit->setFocus();
     edit->selectAll();
     MessageBoxSeen box;
-    AnswerNextMessageBox(box);
+    const auto answering = AnswerNextMessageBox(box);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QTRY_VERIFY(box.shown);
     QCOMPARE(box.title, QString::fromUtf8(build_info::kProductName));

@@ -37,13 +37,13 @@ QPushButton* Button(const QWidget& window, const char* name) {
     return window.findChild<QPushButton*>(QString::fromUtf8(name));
 }
 
-void AnswerNextMessageBox(MessageBoxSeen& seen) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, polls = 0]() mutable {
+std::unique_ptr<QTimer> AnswerNextMessageBox(MessageBoxSeen& seen) {
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, poll.get(),
+                     [poll = poll.get(), &seen, polls = 0]() mutable {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr && ++polls < 500) return;
         poll->stop();
-        poll->deleteLater();
         if (box == nullptr) return;
         seen.shown = true;
         seen.title = box->windowTitle();
@@ -53,6 +53,7 @@ void AnswerNextMessageBox(MessageBoxSeen& seen) {
         if (!buttons.isEmpty()) buttons.first()->click();
     });
     poll->start(10);
+    return poll;
 }
 
 QList<Form1*> VisibleAboutWindows() {
@@ -90,8 +91,11 @@ void TypeOver(QLineEdit* field, const QString& text) {
 
 FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
     FieldMenuSeen seen;
-    // The menu runs its own event loop; look at it from inside.
-    QTimer::singleShot(50, field, [&seen, choose_copy] {
+    // The menu runs its own event loop; look at it from inside. The timer ends with this call,
+    // should no menu have opened.
+    QTimer look;
+    look.setSingleShot(true);
+    look.callOnTimeout([&seen, choose_copy] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
         seen.shown = true;
@@ -107,6 +111,7 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
         }
         menu->close();
     });
+    look.start(50);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
     return seen;
