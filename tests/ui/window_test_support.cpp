@@ -39,11 +39,10 @@ QPushButton* Button(const QWidget& window, const char* name) {
 
 std::unique_ptr<QTimer> AnswerNextMessageBox(MessageBoxSeen& seen) {
     auto poll = std::make_unique<QTimer>();
-    QObject::connect(poll.get(), &QTimer::timeout, poll.get(),
-                     [poll = poll.get(), &seen, polls = 0]() mutable {
+    poll->callOnTimeout([timer = poll.get(), &seen, polls = 0]() mutable {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr && ++polls < 500) return;
-        poll->stop();
+        timer->stop();
         if (box == nullptr) return;
         seen.shown = true;
         seen.title = box->windowTitle();
