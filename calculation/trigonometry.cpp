@@ -17,7 +17,8 @@
 #include "double_double.h"
 #include "trigonometry_tables.h"
 
-#if defined(__FAST_MATH__)
+// -ffinite-math-only alone would also compile away every std::isfinite of the calculation.
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error \
     "the trigonometry relies on IEEE 754 arithmetic in the order written; build without fast-math"
 #endif
