@@ -12,8 +12,8 @@ mkdir -p "$shots"
 tools=(xclip import)
 source "$(dirname "$0")/wine_session.sh"
 
-# Where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT), so that the clicks
-# follow the window rather than numbers of their own.
+# Where the windows lay out their controls (Command1_X, ..., CLIENT_HEIGHT, MENU_ABOUT_X, ...,
+# ABOUT_Command1_X, ...), so that the clicks follow the windows rather than numbers of their own.
 layout=$(timeout 60 bash "$(dirname "$0")/wine_run.sh" "$wine_prefix" "$geometry" 2>"$work/layout.log")
 [[ $layout == *CLIENT_HEIGHT=* ]] ||
     { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
@@ -134,13 +134,14 @@ type_into "${top_width[@]}" 0.4
 click "${calculate[@]}"
 check "and calculates again" test "$(copy_field "${end_length[@]}")" = 1.60621340483259
 
-xdotool mousemove --sync $((main_left + 14)) $((main_top - 9)) click 1  # the 关于 menu item
+click $(centre MENU_ABOUT)  # the 关于 menu item, above the client area
 about=$(wait_for_wine_window "$app" "关于")
 check "关于 opened the About window" test -n "$about"
 if [ -n "$about" ]; then
     wait_until 'shot_at_rest "$shots/wine-about.png"' 15
-    client_of "$about" 250 123
-    xdotool mousemove --sync $((client_left + 120)) $((client_top + 108)) click 1  # 确  定
+    client_of "$about" "$ABOUT_CLIENT_WIDTH" "$ABOUT_CLIENT_HEIGHT"
+    read -ra ok <<<"$(centre ABOUT_Command1)"
+    xdotool mousemove --sync $((client_left + ok[0])) $((client_top + ok[1])) click 1  # 确  定
     wait_until '[ -z "$(find_wine_window "关于")" ]' 10
     check "确定 closed the About window" test -z "$(find_wine_window "关于")"
 fi
