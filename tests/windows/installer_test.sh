@@ -92,13 +92,12 @@ export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 end_program() {  # end_program WINDOW
     client_of "$1" 298 236
     xdotool mousemove --sync $((client_left + 124)) $((client_top + 208)) click 1  # 结束
-    for _ in $(seq 100); do xwininfo -id "$1" >/dev/null 2>&1 || break; sleep 0.1; done
+    wait_until "! xwininfo -id $1 >/dev/null 2>&1" 10
 }
 # Waits up to 10 s for process PID to end, ends it if it has not (a Windows program under Wine
 # takes no notice of SIGTERM), and sets status to its exit status.
 wait_for_end() {  # wait_for_end PID
-    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && kill -KILL "$1"
+    wait_until "! kill -0 $1 2>/dev/null" 10 || kill -KILL "$1"
     wait "$1"
     status=$?
 }
@@ -122,8 +121,7 @@ installer_windows() {
     xdotool search --all --onlyvisible --name "^$caption ?\$" 2>/dev/null | wc -l
 }
 wait_for_installer_windows() {  # wait_for_installer_windows COUNT
-    for _ in $(seq 100); do [ "$(installer_windows)" -eq "$1" ] && return 0; sleep 0.1; done
-    return 1
+    wait_until "[ \$(installer_windows) -eq $1 ]" 10
 }
 # Makes WINDOW the active one, so that it gets the keys: a click on the middle of its caption.
 activate() {  # activate WINDOW
@@ -193,11 +191,8 @@ wait_for_end "$running"
 # when the upgrade is done; the entry's size is its last step.
 uninstaller=$(stat -c %i "$folder/uninstall.exe")
 xdotool key Return           # 安装
-for _ in $(seq 300); do
-    [ "$(stat -c %i "$folder/uninstall.exe" 2>/dev/null)" != "$uninstaller" ] &&
-        [ -n "$(estimated_size)" ] && break
-    sleep 0.1
-done
+wait_until '[ "$(stat -c %i "$folder/uninstall.exe" 2>/dev/null)" != "$uninstaller" ] &&
+    [ -n "$(estimated_size)" ]' 30
 sleep 1
 check "the finish page shows the program's own picture" shows_own_picture "$installer"
 xdotool key Return           # 完成, with 运行 ticked
