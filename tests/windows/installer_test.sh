@@ -61,7 +61,6 @@ has_entry() { "$WINE" reg query "$key" /v DisplayVersion >/dev/null 2>&1; }
 check "reg query finds the entry" has_entry
 
 # The installed program starts and shows its window; 结束 ends it.
-export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 "$WINE" 'C:\Program Files\Quorvel\quorvel.exe' &
 app=$!
 main=$(wait_for_wine_window "$app" "$title")

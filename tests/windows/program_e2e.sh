@@ -19,8 +19,6 @@ layout=$(timeout 60 bash "$(dirname "$0")/wine_run.sh" "$wine_prefix" "$geometry
     { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
 eval "$layout"
 
-# Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
-export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 "$WINE" "$program" &
 app=$!
 
