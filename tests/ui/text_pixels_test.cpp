@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -194,15 +195,16 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
 InkMap InkOf(QWidget* control) {
     const QPalette::ColorRole role = control->foregroundRole();
     const QPalette before = control->palette();
-    const QList<QColor> colours{before.color(QPalette::Active, role),
-                                before.color(QPalette::Active, QPalette::HighlightedText)};
+    QList<QColor> colours;  // a window out of focus may draw its texts in other colours
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        colours << before.color(group, role) << before.color(group, QPalette::HighlightedText);
     auto* edit = qobject_cast<QLineEdit*>(control);
     const bool hide_cursor = edit != nullptr && edit->hasFocus() && !edit->isReadOnly();
     if (hide_cursor) edit->setReadOnly(true);
     const QImage drawn = control->grab().toImage();
     const bool own_palette = control->testAttribute(Qt::WA_SetPalette);
     QPalette bare = before;
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         bare.setColor(group, role, Qt::transparent);
         bare.setColor(group, QPalette::HighlightedText, Qt::transparent);
     }
@@ -254,6 +256,7 @@ QString CheckControl(QWidget* control, const FreeText& free) {
     if (free.text.trimmed().isEmpty()) return {};
     const qreal ratio = control->devicePixelRatioF();
     const Seen seen = Compare(InkOf(control), free, ratio);
+        qInfo() << control->font() << QFontInfo(control->font()).family() << QApplication::font();
     qInfo("%s \"%s\": ink %d of %d px tall, %d px lost", qPrintable(control->objectName()),
           qPrintable(free.text), seen.ink_rows, seen.free_rows, seen.any_ink ? seen.missing : -1);
     if (!seen.any_ink)
@@ -305,12 +308,19 @@ class TextPixelsTest : public QObject {
         qInfo("style %s, scale %g, font %s %g pt", qPrintable(QApplication::style()->name()),
               qApp->devicePixelRatio(), qPrintable(QApplication::font().family()),
               QApplication::font().pointSizeF());
+        // A style or theme that failed to load would leave Fusion and 9 points to be tested.
+        if (const QString style = qEnvironmentVariable("QT_STYLE_OVERRIDE"); !style.isEmpty())
+            QCOMPARE(QApplication::style()->name(), style.toLower());
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE"))
+            QCOMPARE(QApplication::font().pointSize(),
+                     qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE"));
     }
 
     void mainWindowTextsAreWhole_data();
     void mainWindowTextsAreWhole();
     void errorBoxTextsAreWhole();
     void aboutWindowTextsAreWhole();
+    void readOutsShowAsManyCharactersAsUnderFusion();
 };
 
 void TextPixelsTest::mainWindowTextsAreWhole_data() {
@@ -334,6 +344,7 @@ void TextPixelsTest::mainWindowTextsAreWhole() {
     QFETCH(bool, calculate);
     QFETCH(QString, focus);
     auto window = ShowMainWindow();
+    qInfo("client area %dx%d", window->centralWidget()->width(), window->centralWidget()->height());
     for (int i = 0; i < inputs.size(); ++i) TypeOver(LineEdit(*window, kInputFields[i]), inputs[i]);
     if (calculate) ClickCalculate(*window);
     if (!focus.isEmpty()) window->findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
@@ -387,6 +398,27 @@ void TextPixelsTest::aboutWindowTextsAreWhole() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QCOMPARE(checked, 4);
     about->close();
+}
+
+void TextPixelsTest::readOutsShowAsManyCharactersAsUnderFusion() {
+    // Whatever a style pads its fields with, a read-out has the same room for its digits.
+    auto window = ShowMainWindow();
+    ClickCalculate(*window);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStringList shown;
+    for (const auto& [name, result] : kStartUpResults) {
+        auto* field = window->findChild<NumberField*>(QString::fromUtf8(name));
+        field->repaint();
+        const QString here = field->drawnText();
+        field->setStyle(fusion.get());
+        field->repaint();
+        const QString under_fusion = field->drawnText();
+        field->setStyle(nullptr);
+        shown
+            << QStringLiteral("%1 %2 (Fusion %3)").arg(QString::fromUtf8(name), here, under_fusion);
+        QVERIFY2(here.size() >= under_fusion.size(), qPrintable(shown.last()));
+    }
+    qInfo("read-outs: %s", qPrintable(shown.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TextPixelsTest)
