@@ -256,7 +256,6 @@ QString CheckControl(QWidget* control, const FreeText& free) {
     if (free.text.trimmed().isEmpty()) return {};
     const qreal ratio = control->devicePixelRatioF();
     const Seen seen = Compare(InkOf(control), free, ratio);
-        qInfo() << control->font() << QFontInfo(control->font()).family() << QApplication::font();
     qInfo("%s \"%s\": ink %d of %d px tall, %d px lost", qPrintable(control->objectName()),
           qPrintable(free.text), seen.ink_rows, seen.free_rows, seen.any_ink ? seen.missing : -1);
     if (!seen.any_ink)
