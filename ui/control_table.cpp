@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "caption_room_style.h"
 #include "number_field.h"
 #include "twips.h"
 
@@ -102,8 +103,11 @@ QWidget* CreateControl(const ControlRow& row, QWidget* surface) {
             return new NumberField(text, NumberField::Role::Input, surface);
         case ReadOut:
             return new NumberField(text, NumberField::Role::ReadOut, surface);
-        case Button:
-            return new QPushButton(text, surface);
+        case Button: {
+            auto* button = new QPushButton(text, surface);
+            button->setStyle(new CaptionRoomStyle(button));
+            return button;
+        }
     }
     return nullptr;
 }

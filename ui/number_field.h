@@ -35,6 +35,7 @@ class NumberField : public QLineEdit {
     void refused(qsizetype length);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -47,6 +48,7 @@ class NumberField : public QLineEdit {
     friend class LengthLimit;
 
     QRect textArea() const;
+    void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
     void refuseLater(qsizetype length);
