@@ -315,12 +315,29 @@ class TextPixelsTest : public QObject {
                      qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE"));
     }
 
+    void layoutGrowsWithTheDesktopsText();
     void mainWindowTextsAreWhole_data();
     void mainWindowTextsAreWhole();
     void errorBoxTextsAreWhole();
     void aboutWindowTextsAreWhole();
     void readOutsShowAsManyCharactersAsUnderFusion();
 };
+
+void TextPixelsTest::layoutGrowsWithTheDesktopsText() {
+    // 4476 x 3540 twips at 9 points; a larger desktop font makes the whole window larger.
+    const int points = std::max(9, qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE")
+                                       ? qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE")
+                                       : 9);
+    auto window = ShowMainWindow();
+    const QSize client = window->centralWidget()->size();
+    qInfo("client area %dx%d at %d points", client.width(), client.height(), points);
+    QVERIFY(std::abs(client.width() - 298.0 * points / 9) <= 1);
+    QVERIFY(std::abs(client.height() - 236.0 * points / 9) <= 1);
+    Form1* about = OpenAboutWindow(*window);
+    QVERIFY(about != nullptr);
+    QVERIFY(std::abs(about->width() - 250.0 * points / 9) <= 1);  // 3744 twips
+    about->close();
+}
 
 void TextPixelsTest::mainWindowTextsAreWhole_data() {
     QTest::addColumn<QStringList>("inputs");  // Text1 … Text6; empty: as started
@@ -343,7 +360,6 @@ void TextPixelsTest::mainWindowTextsAreWhole() {
     QFETCH(bool, calculate);
     QFETCH(QString, focus);
     auto window = ShowMainWindow();
-    qInfo("client area %dx%d", window->centralWidget()->width(), window->centralWidget()->height());
     for (int i = 0; i < inputs.size(); ++i) TypeOver(LineEdit(*window, kInputFields[i]), inputs[i]);
     if (calculate) ClickCalculate(*window);
     if (!focus.isEmpty()) window->findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
