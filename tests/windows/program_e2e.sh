@@ -11,13 +11,7 @@ program=$1 geometry=$2 wine_prefix=$3 shots=$4 title=$5 product=$6
 mkdir -p "$shots"
 tools=(xclip import)
 source "$(dirname "$0")/wine_session.sh"
-
-# Where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT), so that the clicks
-# follow the window rather than numbers of their own.
-layout=$(timeout 60 bash "$(dirname "$0")/wine_run.sh" "$wine_prefix" "$geometry" 2>"$work/layout.log")
-[[ $layout == *CLIENT_HEIGHT=* ]] ||
-    { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
-eval "$layout"
+read_layout "$geometry"
 
 "$WINE" "$program" &
 app=$!

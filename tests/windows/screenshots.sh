@@ -24,10 +24,7 @@ away() {  # the pointer onto the Wine desktop's empty corner, so that nothing is
     xdotool mousemove --sync 1010 750
 }
 
-layout=$(timeout 60 bash "$(dirname "$0")/wine_run.sh" "$wine_prefix" "$geometry" 2>"$work/layout.log")
-[[ $layout == *CLIENT_HEIGHT=* ]] ||
-    { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
-eval "$layout"
+read_layout "$geometry"
 
 "$WINE" "$program" &
 app=$!

@@ -2,7 +2,8 @@
 # Sourced by the tests that drive a Windows program on a Wine desktop, after they set
 # wine_prefix and tools (what they need beyond Xvfb, xdotool and xwininfo): checks the tools,
 # takes the Wine prefix, starts a private X server and, on exit, ends the program in $app,
-# Wine and the X server. Sets work, a scratch folder removed on exit.
+# Wine and the X server. Sets work, a scratch folder removed on exit; read_layout reads where
+# the window puts its controls.
 
 session_dir=$(dirname "${BASH_SOURCE[0]}")
 for tool in Xvfb xdotool xwininfo "${tools[@]}"; do
@@ -19,3 +20,13 @@ xvfb_pid=
 app=
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+
+# Reads where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT) from the layout
+# helper, so that the clicks follow the window rather than numbers of their own.
+read_layout() {  # read_layout CONTROL-GEOMETRY.EXE
+    local layout
+    layout=$(timeout 60 bash "$session_dir/wine_run.sh" "$wine_prefix" "$1" 2>"$work/layout.log")
+    [[ $layout == *CLIENT_HEIGHT=* ]] ||
+        { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
+    eval "$layout"
+}
