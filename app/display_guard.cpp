@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "program_texts.h"
+
 namespace quorvel {
 namespace {
 
@@ -69,10 +71,7 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
     if (no_display) {
         // Qt's paragraph about reinstalling would only mislead: nothing is broken but the
         // session.
-        std::fputs(
-            "quorvel: 需要图形显示环境 (a graphical display is required; none could be "
-            "opened)\n",
-            stderr);
+        std::fprintf(stderr, "%s\n", text::kNoDisplay);
     } else {
         for (const HeldMessage& earlier : before) PassOn(earlier);
         // Printed as a critical message: Qt's own handling of a fatal one would abort.

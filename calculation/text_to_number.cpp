@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "calculation.h"
+#include "number_grammar.h"
 
 namespace quorvel {
 namespace {
@@ -66,39 +68,22 @@ std::string ToAscii(std::string_view text) {
     return ascii;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The decimal exponent of the leading significant digit of a valid unsigned number, saturated
-// far beyond the double range. Only asked once from_chars has found the value out of range, so
-// it is never zero.
-std::int64_t DecimalMagnitude(std::string_view number) {
+// The decimal exponent of the leading significant digit of a number that is not zero,
+// saturated far beyond the double range. Only asked once from_chars has found the value out of
+// range, so it is never zero.
+std::int64_t DecimalMagnitude(const NumberPieces& number) {
     constexpr std::int64_t kSaturation = 1'000'000'000;
-    std::int64_t integer_digits = 0;  // significant digits before the point
-    std::int64_t leading_zeros = 0;   // zeros after the point before the first significant digit
-    bool significant = false;
-    std::size_t i = 0;
-    for (; i < number.size() && IsDigit(number[i]); ++i) {
-        significant = significant || number[i] != '0';
-        if (significant && integer_digits < kSaturation) ++integer_digits;
-    }
-    if (i < number.size() && number[i] == '.') {
-        for (++i; i < number.size() && IsDigit(number[i]); ++i) {
-            significant = significant || number[i] != '0';
-            if (!significant && leading_zeros < kSaturation) ++leading_zeros;
-        }
-    }
+    const auto saturated = [](std::size_t count) {
+        return static_cast<std::int64_t>(std::min<std::size_t>(count, kSaturation));
+    };
     std::int64_t exponent = 0;
-    if (i < number.size()) {  // 'E' or 'e', then an optional sign and digits
-        ++i;
-        const bool negative = number[i] == '-';
-        if (number[i] == '+' || number[i] == '-') ++i;
-        for (; i < number.size(); ++i)
-            if (exponent < kSaturation) exponent = exponent * 10 + (number[i] - '0');
-        if (negative) exponent = -exponent;
-    }
-    return (integer_digits > 0 ? integer_digits - 1 : -leading_zeros - 1) + exponent;
+    for (const char digit : number.exponent)
+        if (exponent < kSaturation) exponent = exponent * 10 + (digit - '0');
+    if (number.exponent_negative) exponent = -exponent;
+    const std::size_t first = number.integer.find_first_not_of('0');
+    if (first != std::string_view::npos)
+        return saturated(number.integer.size() - first) - 1 + exponent;
+    return -saturated(number.fraction.find_first_not_of('0')) - 1 + exponent;
 }
 
 // Reads a text with no full-width forms left; any byte outside ASCII fails the grammar.
@@ -107,28 +92,21 @@ double ReadNumber(std::string_view text) {
     if (first == std::string_view::npos) throw ConversionError();
     const auto last = text.find_last_not_of(' ');
     const std::string_view number = text.substr(first, last - first + 1);
+    const std::optional<NumberPieces> pieces = SplitNumber(number);
+    if (!pieces) throw ConversionError();
 
-    const bool negative = number.front() == '-';
-    const bool signed_number = negative || number.front() == '+';
-    const std::string_view unsigned_number = number.substr(signed_number ? 1 : 0);
-    // from_chars checks the rest of the grammar, but it also reads "inf" and "nan", would take
-    // the "-1" of "+-1", and refuses a leading '+'; all three are settled here.
-    if (unsigned_number.empty() ||
-        !(IsDigit(unsigned_number.front()) || unsigned_number.front() == '.'))
-        throw ConversionError();
-    const std::string_view parsed = negative ? number : unsigned_number;
-
+    // from_chars reads every text of the grammar but one with a leading '+'.
+    const std::string_view parsed = number.front() == '+' ? number.substr(1) : number;
     double value = 0.0;
     const char* end = parsed.data() + parsed.size();
     const auto [ptr, ec] = std::from_chars(parsed.data(), end, value, std::chars_format::general);
-    if (ptr != end) throw ConversionError();
     if (ec == std::errc::result_out_of_range) {
         // from_chars reports both directions alike and leaves the value alone; only a value
         // that rounds to zero or to infinity gets here, so its magnitude tells them apart.
-        if (DecimalMagnitude(unsigned_number) > 0) throw CalculationError(ErrorKind::Overflow);
-        return negative ? -0.0 : 0.0;
+        if (DecimalMagnitude(*pieces) > 0) throw CalculationError(ErrorKind::Overflow);
+        return pieces->negative ? -0.0 : 0.0;
     }
-    if (ec != std::errc()) throw ConversionError();
+    if (ec != std::errc() || ptr != end) throw ConversionError();
     return value;
 }
 

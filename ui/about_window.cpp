@@ -7,6 +7,7 @@
 #include <array>
 
 #include "control_table.h"
+#include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "twips.h"
 
@@ -14,10 +15,10 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<ControlRow, 4> kAboutControls{{
-    {"Label1", ControlKind::Label, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
-    {"Label2", ControlKind::Label, build_info::kDepartment, 960, 720, 1812, 252, 1},
-    {"Label3", ControlKind::Label, build_info::kContactLine, 480, 1080, 2892, 252, 2},
-    {"Command1", ControlKind::Button, "确  定", 1320, 1440, 972, 372, 3},
+    {"Label1", control::Label{}, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
+    {"Label2", control::Label{}, build_info::kDepartment, 960, 720, 1812, 252, 1},
+    {"Label3", control::Label{}, build_info::kContactLine, 480, 1080, 2892, 252, 2},
+    {"Command1", control::Button{}, text::kAboutOk, 1320, 1440, 972, 372, 3},
 }};
 
 }  // namespace
@@ -28,7 +29,7 @@ std::span<const ControlRow> AboutWindowControls() {
 
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(QString::fromUtf8(text::kAbout));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls(this, AboutWindowControls());
     setGeometry(TwipsToPixels(2100, 2388, 3744, 1848));  // the client area at its stored origin

@@ -16,7 +16,7 @@
 #include <limits>
 
 #include "cell_text.h"
-#include "control_table.h"
+#include "program_texts.h"
 
 namespace quorvel {
 
@@ -94,10 +94,11 @@ void NumberField::updateToolTip() {
     const QString whole = text();
     QString tip;
     // The placeholder is always drawn whole, so it hides nothing a tip would have to show.
-    const bool placeholder = role_ == Role::ReadOut && whole == QLatin1String(kPlaceholderText);
+    const bool placeholder = role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder);
     if (!placeholder && !textFits(whole))
-        tip = whole.size() <= kToolTipLength ? whole
-                                             : whole.left(kToolTipLength) + QStringLiteral("…");
+        tip = whole.size() <= kToolTipLength
+                  ? whole
+                  : whole.left(kToolTipLength) + QString::fromUtf8(text::kToolTipCut);
     // A screen reader reads the tool tip as the description, so both follow every edit.
     setToolTip(tip);
 }
@@ -143,7 +144,7 @@ void NumberField::paintEvent(QPaintEvent* event) {
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     const int wanted = metrics.horizontalAdvance(drawn_);
-    if (drawn_ == QLatin1String(kPlaceholderText) && wanted > line.width()) {
+    if (drawn_ == QLatin1String(text::kPlaceholder) && wanted > line.width()) {
         // The placeholder says "no result"; cut, it would look like a clipped number.
         painter.translate(line.x(), 0);
         painter.scale(static_cast<qreal>(line.width()) / wanted, 1.0);

@@ -13,12 +13,14 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <variant>
 
 #include "about_window.h"
 #include "control_table.h"
 #include "error_report.h"
 #include "menu_bar_keys.h"
 #include "number_field.h"
+#include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "twips.h"
 
@@ -58,16 +60,14 @@ class WindowFields final : public CalculationFields {
 void ShowWarning(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(build_info::kProductName), text,
                     QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8(text::kMessageOk));
     box.exec();
 }
 
 // Says why an edit did not happen; a refused paste must never look like a lost one.
 QString RefusalText(qsizetype length) {
     const auto count = [](double n) { return QString::fromStdString(NumberToText(n)); };
-    return QStringLiteral(
-               "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。"
-               "框中的文本没有改动。")
+    return QString::fromUtf8(text::kTextTooLong)
         .arg(count(NumberField::kCapacity), count(static_cast<double>(length)));
 }
 
@@ -89,8 +89,8 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
         outputs_[i] = Field(ControlName(static_cast<OutputField>(i)));
 
     menuBar()->setNativeMenuBar(false);
-    QAction* about = menuBar()->addAction(QStringLiteral("关于"));
-    about->setObjectName(QStringLiteral("关于"));
+    QAction* about = menuBar()->addAction(QString::fromUtf8(text::kAbout));
+    about->setObjectName(QString::fromUtf8(text::kAbout));
     connect(about, &QAction::triggered, this, &Quorvel::关于_Click);
     new MenuBarKeys(this, menuBar(), about);
 
@@ -98,8 +98,9 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     auto* end = findChild<QPushButton*>(QStringLiteral("Command2"));
     connect(calculate, &QPushButton::clicked, this, &Quorvel::Command1_Click);
     connect(end, &QPushButton::clicked, this, &Quorvel::Command2_Click);
-    // Return and Enter press 计算 from anywhere in the window, as a dialog's default button;
-    // on a focused 结束 they press 结束.
+    // Return and Enter in a field press 计算 through the returnPressed connections below; this
+    // is no dialog, so a default button takes them only when it has the focus. Default, 计算
+    // is drawn as the window's main action; auto-default, a focused 结束 takes them too.
     calculate->setDefault(true);
     end->setAutoDefault(true);
 
@@ -158,7 +159,9 @@ void Quorvel::Command1_Click() {
     } catch (const CalculationError& error) {
         ReportFailure(error, fields.written());
     } catch (const std::exception& error) {
-        ShowWarning(this, QStringLiteral("计算无法完成：%1").arg(QString::fromUtf8(error.what())));
+        ShowWarning(
+            this,
+            QString::fromUtf8(text::kCalculationFailedWhy).arg(QString::fromUtf8(error.what())));
     }
 }
 
@@ -168,7 +171,7 @@ void Quorvel::ReportFailure(const CalculationError& error,
     // inputs as if it belonged to them.
     for (std::size_t i = 0; i < kOutputFieldCount; ++i) {
         if (written[i]) continue;
-        Output(static_cast<OutputField>(i))->setText(kPlaceholder);
+        Output(static_cast<OutputField>(i))->setText(QString::fromUtf8(text::kPlaceholder));
     }
 
     NumberField* culprit = error.input() ? Input(*error.input()) : nullptr;
@@ -202,9 +205,11 @@ QString Quorvel::InputsAndResultsTable() const {
     if (!last_run_) return {};
     QString table;
     for (const ControlRow& row : MainWindowControls()) {
-        const QString* value = row.input ? &last_run_->inputs[static_cast<std::size_t>(*row.input)]
-                               : row.output
-                                   ? &last_run_->results[static_cast<std::size_t>(*row.output)]
+        const auto* input = std::get_if<control::Input>(&row.kind);
+        const auto* output = std::get_if<control::ReadOut>(&row.kind);
+        const QString* value = input ? &last_run_->inputs[static_cast<std::size_t>(input->field)]
+                               : output
+                                   ? &last_run_->results[static_cast<std::size_t>(output->field)]
                                    : nullptr;
         if (value == nullptr) continue;
         table += Field(row.name)->accessibleName() + QLatin1Char('\t') + *value + QLatin1Char('\n');
@@ -216,7 +221,7 @@ void Quorvel::ShowFieldMenu(QLineEdit* field, const QPoint& position) {
     std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("fieldMenu"));
     menu->addSeparator();
-    QAction* copy = menu->addAction(QStringLiteral("复制输入和结果"));
+    QAction* copy = menu->addAction(QString::fromUtf8(text::kCopyInputsAndResults));
     copy->setObjectName(QStringLiteral("copyInputsAndResults"));
     copy->setEnabled(last_run_.has_value());  // nothing to copy before a run succeeds
     connect(copy, &QAction::triggered, this,

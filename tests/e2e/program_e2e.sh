@@ -38,8 +38,9 @@ main=$(wait_for_window "$app" "$title")
 [ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
 echo "ok: main window mapped"
 
-# Where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT), so that the clicks
-# and crops follow the window rather than numbers of their own.
+# Where the windows lay out their controls (Command1_X, ..., CLIENT_HEIGHT, MENU_ABOUT_X, ...,
+# ABOUT_Command1_X, ...), so that the clicks and crops follow the windows rather than numbers of
+# their own.
 layout=$(XDG_RUNTIME_DIR="$work" "$geometry") ||
     { echo "FAIL: could not read the window's layout"; exit 1; }
 eval "$layout"
@@ -86,13 +87,15 @@ sleep 0.3
 copied=$(xclip -o -selection clipboard 2>/dev/null)
 check "C holds the whole result at 90 degrees ($copied)" test "$copied" = "-1950235561.12862"
 
-xdotool mousemove --sync $((X + 14)) $((Y + menu / 2)) click 1  # the 关于 menu item
+click_control MENU_ABOUT  # the 关于 menu item
 about=$(wait_for_window "$app" "关于")
 check "关于 opened the About window" test -n "$about"
 if [ -n "$about" ]; then
     import -window "$about" "$shots/about.png"
-    eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_ "$about")"
-    xdotool mousemove --sync $((ABOUT_X + 120)) $((ABOUT_Y + 108)) click 1  # 确  定
+    # With no window manager, the window is its client area.
+    eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_WINDOW_ "$about")"
+    xdotool mousemove --sync $((ABOUT_WINDOW_X + ABOUT_Command1_X + ABOUT_Command1_WIDTH / 2)) \
+        $((ABOUT_WINDOW_Y + ABOUT_Command1_Y + ABOUT_Command1_HEIGHT / 2)) click 1  # 确  定
     sleep 0.5
     check "确定 closed the About window" test -z "$(xdotool search --onlyvisible --name '^关于$')"
 fi

@@ -15,7 +15,7 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 namespace {
 

@@ -6,7 +6,11 @@
 #include <QFontInfo>
 #include <QTest>
 
+#include "about_window.h"
 #include "application_font.h"
+#include "control_table.h"
+#include "program_texts.h"
+#include "quorvel_build_info.h"
 
 using namespace quorvel;
 
@@ -28,6 +32,8 @@ class ApplicationFontTest : public QObject {
 
   private slots:
     void bundlesAFaceThatCoversTheProgramsTexts();
+    void bundledFaceDrawsEveryTextTheProgramShows_data();
+    void bundledFaceDrawsEveryTextTheProgramShows();
     void fallsBackToTheBundledFaceWhenTheSystemsLacksChinese();
     void keepsTheSystemsFaceWhenItCoversTheTexts();
     void keepsItsFontWhenAThemeSetsAnother();
@@ -42,6 +48,25 @@ void ApplicationFontTest::bundlesAFaceThatCoversTheProgramsTexts() {
     QVERIFY(ProgramTexts().contains(QStringLiteral("确  定")));
     // Only the program's characters: a Chinese character it never writes is not there.
     QVERIFY(!CoversTexts(bundled, QStringLiteral("龍")));
+}
+
+void ApplicationFontTest::bundledFaceDrawsEveryTextTheProgramShows_data() {
+    QTest::addColumn<QString>("text");
+    for (const char* text : text::kAll) QTest::newRow(text) << QString::fromUtf8(text);
+    for (const auto& controls : {MainWindowControls(), AboutWindowControls()})
+        for (const ControlRow& row : controls)
+            QTest::newRow(row.name) << QString::fromUtf8(row.text);
+    QTest::newRow("window title") << QString::fromUtf8(build_info::kWindowTitle);
+    // Qt's context menu and buttons, as its Chinese translation words them.
+    QFile toolkit(QStringLiteral(QUORVEL_TOOLKIT_TEXTS));
+    QVERIFY(toolkit.open(QIODevice::ReadOnly | QIODevice::Text));
+    for (const QString& line : QString::fromUtf8(toolkit.readAll()).split(QLatin1Char('\n')))
+        if (!line.isEmpty()) QTest::newRow(qPrintable(line)) << line;
+}
+
+void ApplicationFontTest::bundledFaceDrawsEveryTextTheProgramShows() {
+    QFETCH(QString, text);
+    QVERIFY(CoversTexts(BundledFamily(), text));
 }
 
 void ApplicationFontTest::fallsBackToTheBundledFaceWhenTheSystemsLacksChinese() {

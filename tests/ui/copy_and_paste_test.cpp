@@ -11,18 +11,7 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
-
-namespace {
-
-// The copy after a run of the start-up inputs, in reading order.
-const QString kStartUpTable = QStringLiteral(
-    "墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t15\n"
-    "端部长度\t1.38891498212973\nC\t0.414110472167826\ne1\t0.207055236083913\n"
-    "根部长度\t2.43496953924223\nC+h/no\t1.03440092130467\ne2\t0.201048663234694\n"
-    "e3\t0.153465397590361\n");
-
-}  // namespace
+using namespace quorvel::test_support;
 
 class CopyAndPasteTest : public QObject {
     Q_OBJECT
@@ -61,7 +50,7 @@ void CopyAndPasteTest::copiesTheInputsARunReadWithItsResults() {
     TypeOver(LineEdit(*window_, "Text7"), QStringLiteral("99"));
     const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text12"), true);
     QVERIFY(seen.copy_enabled);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kStartUpTable);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(kStartUpTable));
     QCOMPARE(LineEdit(*window_, "Text2")->text(), QStringLiteral("0.5"));
 
     ClickCalculate(*window_);  // the next run pairs the new input with its own results

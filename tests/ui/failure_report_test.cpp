@@ -10,7 +10,7 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 class FailureReportTest : public QObject {
     Q_OBJECT
@@ -78,7 +78,8 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
 
     for (int i = 0; i < 7; ++i) {
         const auto& [name, result] = kStartUpResults[i];
-        const QString expected = i < written ? QString::fromLatin1(result) : Quorvel::kPlaceholder;
+        const QString expected =
+            i < written ? QString::fromLatin1(result) : QLatin1String(text::kPlaceholder);
         QCOMPARE(LineEdit(*window, name)->text(), expected);
     }
 }
@@ -118,7 +119,8 @@ void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption() {
     QVERIFY2(seen.text.contains(QStringLiteral("“%1”").arg(caption)), qPrintable(seen.text));
     for (int i = 0; i < 7; ++i) {
         const auto& [name, result] = kStartUpResults[i];
-        const QString expected = i < written.size() ? written[i] : Quorvel::kPlaceholder;
+        const QString expected =
+            i < written.size() ? written[i] : QLatin1String(text::kPlaceholder);
         QCOMPARE(LineEdit(*window, name)->text(), expected);
     }
     for (int i = 0; i < 6; ++i) QCOMPARE(LineEdit(*window, kInputFields[i])->text(), inputs[i]);

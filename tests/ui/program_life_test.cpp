@@ -12,7 +12,7 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 // Each case runs the real event loop and checks how it ends, as the program's main() would.
 class ProgramLifeTest : public QObject {
@@ -98,7 +98,7 @@ void ProgramLifeTest::endsOnReturnWhenEndHasTheFocus() {
     QCOMPARE(code, 0);
     QVERIFY(!window_->isVisible());
     for (const auto& [name, text] : kStartUpResults)
-        QCOMPARE(LineEdit(*window_, name)->text(), Quorvel::kPlaceholder);
+        QCOMPARE(LineEdit(*window_, name)->text(), QLatin1String(text::kPlaceholder));
 }
 
 QTEST_MAIN(ProgramLifeTest)

@@ -26,7 +26,7 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 namespace {
 
@@ -240,7 +240,7 @@ FreeText TextOfField(NumberField* field, bool read_out) {
     if (read_out && !field->hasFocus()) {
         field->repaint();
         free.text = field->drawnText();
-        if (free.text == Quorvel::kPlaceholder) free.squeeze_width = field->textAreaWidth();
+        if (free.text == QString::fromUtf8(text::kPlaceholder)) free.squeeze_width = field->textAreaWidth();
         return free;
     }
     const QFontMetricsF metrics(field->font());

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,7 +15,7 @@
 
 #include "application_font.h"
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 std::unique_ptr<Quorvel> ShowMainWindow() {
     return ShowMainWindow(ApplicationFont());
@@ -88,7 +89,7 @@ void TypeOver(QLineEdit* field, const QString& text) {
         QTest::keyClicks(field, text);
 }
 
-FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening opening) {
     FieldMenuSeen seen;
     // The menu runs its own event loop; look at it from inside.
     QTimer::singleShot(50, field, [&seen, choose_copy] {
@@ -108,8 +109,14 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
         menu->close();
     });
     field->setFocus();
-    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    if (opening == MenuOpening::ShiftF10) {
+        QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        const QPoint inside(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+        QApplication::sendEvent(field, &event);
+    }
     return seen;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support

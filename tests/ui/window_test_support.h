@@ -9,24 +9,16 @@
 
 #include "about_window.h"
 #include "quorvel_window.h"
+#include "start_up_results.h"
 
 class QLineEdit;
 class QPushButton;
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 /// The six inputs, Text1 to Text6.
 inline constexpr const char* kInputFields[] = {"Text1", "Text2", "Text3",
                                                "Text4", "Text5", "Text6"};
-
-/// The read-outs in the order a run writes them, with their texts for the start-up inputs,
-/// worked out apart from the program.
-inline constexpr const char* kStartUpResults[][2] = {
-    {"Text10", "0.414110472167826"}, {"Text11", "0.207055236083913"},
-    {"Text12", "0.201048663234694"}, {"Text13", "0.153465397590361"},
-    {"Text14", "1.03440092130467"},  {"Text7", "1.38891498212973"},
-    {"Text9", "2.43496953924223"},
-};
 
 /// A shown, exposed main window with the application font, as the program starts it.
 std::unique_ptr<Quorvel> ShowMainWindow();
@@ -70,8 +62,13 @@ struct FieldMenuSeen {
     bool copy_enabled = false;
 };
 
-/// Opens `field`'s context menu with Shift+F10, records it and, when `choose_copy` is set and
-/// 复制输入和结果 is enabled, chooses that item with the keyboard; otherwise closes the menu.
-FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy);
+/// How a test opens a field's context menu.
+enum class MenuOpening { ShiftF10, RightClick };
 
-}  // namespace quorvel::testing
+/// Opens `field`'s context menu (with Shift+F10 unless told otherwise), records it and, when
+/// `choose_copy` is set and 复制输入和结果 is enabled, chooses that item with the keyboard;
+/// otherwise closes the menu.
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy,
+                           MenuOpening opening = MenuOpening::ShiftF10);
+
+}  // namespace quorvel::test_support

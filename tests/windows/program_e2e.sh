@@ -115,13 +115,14 @@ type_into "${top_width[@]}" 0.4
 click "${calculate[@]}"
 check "and calculates again" test "$(copy_field "${end_length[@]}")" = 1.60621340483259
 
-xdotool mousemove --sync $((main_left + 14)) $((main_top - 9)) click 1  # the 关于 menu item
+click $(centre MENU_ABOUT)  # the 关于 menu item, above the client area
 about=$(wait_for_wine_window "$app" "关于")
 check "关于 opened the About window" test -n "$about"
 if [ -n "$about" ]; then
     import -window root "$shots/wine-about.png"
-    client_of "$about" 250 123
-    xdotool mousemove --sync $((client_left + 120)) $((client_top + 108)) click 1  # 确  定
+    client_of "$about" "$ABOUT_CLIENT_WIDTH" "$ABOUT_CLIENT_HEIGHT"
+    read -ra ok <<<"$(centre ABOUT_Command1)"
+    xdotool mousemove --sync $((client_left + ok[0])) $((client_top + ok[1])) click 1  # 确  定
     sleep 0.5
     check "确定 closed the About window" test -z "$(find_wine_window "关于")"
 fi

@@ -21,8 +21,9 @@ app=
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 
-# Reads where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT) from the layout
-# helper, so that the clicks follow the window rather than numbers of their own.
+# Reads where the windows lay out their controls (Command1_X, ..., CLIENT_HEIGHT, MENU_ABOUT_X,
+# ..., ABOUT_Command1_X, ...) from the layout helper, so that the clicks follow the windows
+# rather than numbers of their own.
 read_layout() {  # read_layout CONTROL-GEOMETRY.EXE
     local layout
     layout=$(timeout 60 bash "$session_dir/wine_run.sh" "$wine_prefix" "$1" 2>"$work/layout.log")
