@@ -30,23 +30,27 @@ struct HeldMessage {
 // How a windowing plugin says that it found no display to talk to. Anything else that stops
 // Qt from starting is reported in Qt's own words.
 struct DisplayFailure {
-    const char* category;
+    const char* category;  // null for a message logged without one
     const char* text_start;
 };
 constexpr DisplayFailure kDisplayFailures[] = {
     {"qt.qpa.xcb", "could not connect to display"},
-    {"qt.qpa.wayland", "Failed to create wl_display"},
+    // The Wayland plugin says it with qErrnoWarning, which gives no category.
+    {nullptr, "Failed to create wl_display"},
 };
+
+bool SameCategory(const char* logged, const char* expected) {
+    if (logged == nullptr || expected == nullptr) return logged == expected;
+    return std::strcmp(logged, expected) == 0;
+}
 
 QtMessageHandler previous_handler = nullptr;
 std::vector<HeldMessage> held;
 
 bool SaysNoDisplay(const HeldMessage& message) {
-    if (message.category == nullptr) return false;
     const QByteArray text = message.text.toUtf8();
     for (const auto& [category, text_start] : kDisplayFailures)
-        if (std::strcmp(message.category, category) == 0 && text.startsWith(text_start))
-            return true;
+        if (SameCategory(message.category, category) && text.startsWith(text_start)) return true;
     return false;
 }
 

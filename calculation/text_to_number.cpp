@@ -13,7 +13,19 @@
 namespace quorvel {
 namespace {
 
-constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
+// Characters outside the full-width block that a Chinese input method or a copy from a document
+// puts where a number's blank or point belongs, each with the ASCII character it stands for.
+struct StandInForm {
+    std::string_view utf8;
+    char ascii;
+};
+constexpr StandInForm kStandIns[] = {
+    {"\xE3\x80\x80", ' '},  // U+3000 ideographic space
+    {"\xC2\xA0", ' '},      // U+00A0 no-break space (word processors, web pages)
+    {"\xE2\x80\xAF", ' '},  // U+202F narrow no-break space
+    {"\xE3\x80\x82", '.'},  // U+3002 ideographic full stop, the point in Chinese punctuation
+    {"\xEF\xBD\xA1", '.'},  // U+FF61 halfwidth ideographic full stop
+};
 
 // A full-width form (U+FF01..U+FF5E) is three bytes EF BC xx or EF BD xx and maps to the
 // ASCII character 0x21..0x7E. Only the forms a number can use are translated; anything
@@ -41,15 +53,26 @@ bool IsAscii(std::string_view text) {
     return seen < 0x80;
 }
 
-// The text with the full-width digits, signs, point and exponent letters and the ideographic
-// space rewritten as their ASCII twins.
+// The length of the stand-in that `text` starts with, its ASCII character in `ascii`; or 0.
+std::size_t StandIn(std::string_view text, char& ascii) {
+    for (const auto& [utf8, twin] : kStandIns) {
+        if (!text.starts_with(utf8)) continue;
+        ascii = twin;
+        return utf8.size();
+    }
+    return 0;
+}
+
+// The text with the full-width digits, signs, point and exponent letters and the stand-ins
+// above rewritten as their ASCII twins.
 std::string ToAscii(std::string_view text) {
     std::string ascii;
     ascii.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, 3) == kIdeographicSpace) {
-            ascii += ' ';
-            i += 2;
+        char twin = '\0';
+        if (const std::size_t length = StandIn(text.substr(i), twin); length > 0) {
+            ascii += twin;
+            i += length - 1;
             continue;
         }
         if (static_cast<unsigned char>(text[i]) == 0xEF && i + 2 < text.size()) {

@@ -2,6 +2,8 @@
 
 #include "about_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <array>
@@ -21,6 +23,13 @@ constexpr std::array<ControlRow, 4> kAboutControls{{
     {"Command1", control::Button{}, text::kAboutOk, 1320, 1440, 972, 372, 3},
 }};
 
+// A window that only informs and is closed with 确定 is a dialog to screen readers too; as a
+// plain QWidget it would pass for a filler.
+QAccessibleInterface* AboutWindowAccessible(const QString&, QObject* object) {
+    auto* form = qobject_cast<Form1*>(object);
+    return form != nullptr ? new QAccessibleWidget(form, QAccessible::Dialog) : nullptr;
+}
+
 }  // namespace
 
 std::span<const ControlRow> AboutWindowControls() {
@@ -31,8 +40,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(text::kAbout));
     setAttribute(Qt::WA_DeleteOnClose);
+    QAccessible::installFactory(AboutWindowAccessible);  // once: Qt keeps no factory twice
     BuildControls(this, AboutWindowControls());
-    setGeometry(TwipsToPixels(2100, 2388, 3744, 1848));  // the client area at its stored origin
+    // The client area's size; the main window places it (over itself) when it opens it.
+    const QSize client = TwipsToPixels(2100, 2388, 3744, 1848).size();
+    resize(client);
+    setMinimumSize(client);
 
     auto* ok = findChild<QPushButton*>(QStringLiteral("Command1"));
     ok->setDefault(true);

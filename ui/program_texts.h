@@ -54,6 +54,8 @@ namespace quorvel::text {
     TEXT(kTextTooLong,                                                                            \
          "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。" \
          "框中的文本没有改动。")                                                                  \
+    TEXT(kSeveralValues,                                                                          \
+         "粘贴的文本有多行或多个单元格：一个框只能填入一个值。框中的文本没有改动。")              \
     /* Printed on the terminal when no display can be opened. */                                  \
     TEXT(kNoDisplay,                                                                              \
          "quorvel: 需要图形显示环境 (a graphical display is required; none could "        \

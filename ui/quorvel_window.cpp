@@ -10,6 +10,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <memory>
@@ -17,11 +20,13 @@
 
 #include "about_window.h"
 #include "control_table.h"
+#include "desktop_placement.h"
 #include "error_report.h"
 #include "menu_bar_keys.h"
 #include "number_field.h"
 #include "program_texts.h"
 #include "quorvel_build_info.h"
+#include "readable_tool_tips.h"
 #include "twips.h"
 
 namespace quorvel {
@@ -64,11 +69,28 @@ void ShowWarning(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-// Says why an edit did not happen; a refused paste must never look like a lost one.
-QString RefusalText(qsizetype length) {
+// Why an edit did not happen; a refused paste must never look like a lost one.
+QString RefusalText(NumberField::Refusal why, qsizetype length) {
+    if (why == NumberField::Refusal::SeveralValues) return QString::fromUtf8(text::kSeveralValues);
     const auto count = [](double n) { return QString::fromStdString(NumberToText(n)); };
     return QString::fromUtf8(text::kTextTooLong)
         .arg(count(NumberField::kCapacity), count(static_cast<double>(length)));
+}
+
+// Moves `window`, not yet shown, to the centre of `over`, and wholly onto the screen `over` is
+// on. Its frame is taken to be as wide as that of `over`, which the same desktop draws.
+void PlaceOver(QWidget& window, const QWidget& over) {
+    const QSize frame = over.frameGeometry().size() - over.geometry().size();
+    QRect place(QPoint(), window.size() + frame);
+    place.moveCenter(over.frameGeometry().center());
+    if (const QScreen* screen = over.screen()) {
+        const QRect desk = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), desk.right()));
+        place.moveBottom(std::min(place.bottom(), desk.bottom()));
+        place.moveLeft(std::max(place.left(), desk.left()));
+        place.moveTop(std::max(place.top(), desk.top()));
+    }
+    window.move(place.topLeft());  // a window's position is that of its frame
 }
 
 }  // namespace
@@ -77,7 +99,7 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Quorvel"));
     setWindowTitle(QString::fromUtf8(build_info::kWindowTitle));
 
-    const QRect client = TwipsToPixels(1764, 1476, 4476, 3540);  // at its stored origin
+    const QRect client = TwipsToPixels(1764, 1476, 4476, 3540);
     auto* surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("client"));
     surface->setMinimumSize(client.size());
@@ -93,6 +115,19 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     about->setObjectName(QString::fromUtf8(text::kAbout));
     connect(about, &QAction::triggered, this, &Quorvel::关于_Click);
     new MenuBarKeys(this, menuBar(), about);
+    new ReadableToolTips(this);
+
+    // Shift+F10 is the Menu key of keyboards without one: the focused field's menu, and nothing
+    // else. Held as Qt's own shortcut, the key is Qt's on Windows too; left to Windows, it
+    // becomes a context-menu message there, and its key-up puts the window in menu mode under
+    // the menu (Down then opens the system menu, Return moves the window).
+    auto* menu_key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    menu_key->setContext(Qt::ApplicationShortcut);  // the About window's too
+    connect(menu_key, &QShortcut::activated, this, [] {
+        auto* field = qobject_cast<NumberField*>(QApplication::focusWidget());
+        if (field != nullptr && QApplication::activePopupWidget() == nullptr)
+            field->requestContextMenuFromKeyboard();
+    });
 
     auto* calculate = findChild<QPushButton*>(QStringLiteral("Command1"));
     auto* end = findChild<QPushButton*>(QStringLiteral("Command2"));
@@ -110,11 +145,15 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
                 [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
         connect(field, &QLineEdit::returnPressed, calculate, &QPushButton::click);
         connect(field, &NumberField::refused, this,
-                [this](qsizetype length) { ShowWarning(this, RefusalText(length)); });
+                [this](NumberField::Refusal why, qsizetype length) {
+                    ShowWarning(this, RefusalText(why, length));
+                });
     }
 
-    // The menu bar stands above the client area.
-    setGeometry(client.adjusted(0, -menuBar()->sizeHint().height(), 0, 0));
+    // The menu bar stands above the client area. The desktop places the window as it places
+    // any new one, so a second copy of the program does not hide the first.
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    if (const std::optional<QPoint> place = DesktopPlacement()) move(*place);
 
     Form_Load();
     Input(InputField::Text1)->setFocus();
@@ -195,7 +234,10 @@ void Quorvel::Command2_Click() {
 }
 
 void Quorvel::关于_Click() {
-    if (about_ == nullptr) about_ = new Form1;
+    if (about_ == nullptr) {
+        about_ = new Form1;
+        PlaceOver(*about_, *this);
+    }
     about_->show();
     about_->raise();
     about_->activateWindow();
@@ -217,8 +259,8 @@ QString Quorvel::InputsAndResultsTable() const {
     return table;
 }
 
-void Quorvel::ShowFieldMenu(QLineEdit* field, const QPoint& position) {
-    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+void Quorvel::ShowFieldMenu(NumberField* field, const QPoint& position) {
+    std::unique_ptr<QMenu> menu(field->createContextMenu());
     menu->setObjectName(QStringLiteral("fieldMenu"));
     menu->addSeparator();
     QAction* copy = menu->addAction(QString::fromUtf8(text::kCopyInputsAndResults));

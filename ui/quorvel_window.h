@@ -37,7 +37,7 @@ class Quorvel : public QMainWindow {
     void Command2_Click();
     void 关于_Click();
 
-    void ShowFieldMenu(QLineEdit* field, const QPoint& position);
+    void ShowFieldMenu(NumberField* field, const QPoint& position);
     void ReportFailure(const CalculationError& error,
                        const std::array<bool, kOutputFieldCount>& written);
 

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "number_field.h"
 #include "quorvel_build_info.h"
@@ -12,6 +15,44 @@
 
 using namespace quorvel;
 using namespace quorvel::test_support;
+
+namespace {
+
+enum class PasteWay { Keys, Menu };
+
+// Pastes the clipboard over the whole of `field`'s text, with Ctrl+V or with 粘贴 from its
+// context menu.
+void PasteOver(QLineEdit* field, PasteWay way) {
+    field->setFocus();
+    field->selectAll();
+    if (way == PasteWay::Keys) {
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    bool pasted = false;
+    QTimer::singleShot(50, field, [&pasted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        // Qt names the item in the program's language; its shortcut is the same in every one.
+        const QString shortcut =
+            QLatin1Char('\t') +
+            QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (!action->text().endsWith(shortcut) || !action->isEnabled()) continue;
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            pasted = true;
+            return;
+        }
+        menu->close();
+    });
+    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY2(pasted, "the field menu had no enabled paste item");
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(PasteWay)
 
 class CopyAndPasteTest : public QObject {
     Q_OBJECT
@@ -29,6 +70,10 @@ class CopyAndPasteTest : public QObject {
     void refusesAPasteLongerThanAFieldHoldsWithAMessage_data();
     void refusesAPasteLongerThanAFieldHoldsWithAMessage();
     void takesAPasteAsLongAsAFieldHolds();
+    void takesOneSpreadsheetCellWithoutItsLineEnd_data();
+    void takesOneSpreadsheetCellWithoutItsLineEnd();
+    void refusesAPasteOfSeveralLinesOrCellsWithAMessage_data();
+    void refusesAPasteOfSeveralLinesOrCellsWithAMessage();
 
   private:
     std::unique_ptr<Quorvel> window_;
@@ -115,6 +160,77 @@ void CopyAndPasteTest::takesAPasteAsLongAsAFieldHolds() {
     QCOMPARE(width->text(), number);
     ClickCalculate(*window_);
     QCOMPARE(LineEdit(*window_, "Text10")->text(), QStringLiteral("1.03527618041957"));
+}
+
+void CopyAndPasteTest::takesOneSpreadsheetCellWithoutItsLineEnd_data() {
+    QTest::addColumn<PasteWay>("way");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("Excel's cell, Ctrl+V") << PasteWay::Keys << "Text1"
+                                          << "15\r\n"
+                                          << "15";
+    QTest::newRow("Excel's cell, 粘贴") << PasteWay::Menu << "Text2"
+                                        << "0.4\r\n"
+                                        << "0.4";
+    QTest::newRow("LibreOffice's cell") << PasteWay::Keys << "Text6"
+                                        << "2.5\n"
+                                        << "2.5";
+    QTest::newRow("a cell of a row, 粘贴") << PasteWay::Menu << "Text5"
+                                           << "6.5\t"
+                                           << "6.5";
+    QTest::newRow("blanks kept, breaks gone") << PasteWay::Keys << "Text3"
+                                              << "\u00A00.2 \r\n\r\n\t"
+                                              << "\u00A00.2 ";
+}
+
+void CopyAndPasteTest::takesOneSpreadsheetCellWithoutItsLineEnd() {
+    QFETCH(PasteWay, way);
+    QFETCH(QString, field);
+    QFETCH(QString, copied);
+    QFETCH(QString, pasted);
+    QLineEdit* edit = LineEdit(*window_, field.toUtf8().constData());
+    QGuiApplication::clipboard()->setText(copied);
+    PasteOver(edit, way);
+    QCOMPARE(edit->text(), pasted);
+    // The start-up values pasted back: the run reads them and shows no message.
+    MessageBoxSeen box;
+    AnswerNextMessageBox(box);
+    ClickCalculate(*window_);
+    QVERIFY2(!box.shown, qPrintable(box.text));
+    for (const auto& [name, text] : kStartUpResults)
+        QCOMPARE(LineEdit(*window_, name)->text(), QString::fromLatin1(text));
+}
+
+void CopyAndPasteTest::refusesAPasteOfSeveralLinesOrCellsWithAMessage_data() {
+    QTest::addColumn<PasteWay>("way");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("a column of cells, Ctrl+V") << PasteWay::Keys << "Text1"
+                                               << "15\r\n20\r\n";
+    QTest::newRow("a column of cells, 粘贴") << PasteWay::Menu << "Text2"
+                                             << "0.4\n0.5";
+    QTest::newRow("a row of cells") << PasteWay::Keys << "Text9"
+                                    << "0.4\t0.2\t0.6\r\n";
+    QTest::newRow("an empty line first") << PasteWay::Menu << "Text6"
+                                         << "\n2.5";
+}
+
+void CopyAndPasteTest::refusesAPasteOfSeveralLinesOrCellsWithAMessage() {
+    QFETCH(PasteWay, way);
+    QFETCH(QString, field);
+    QFETCH(QString, copied);
+    QLineEdit* edit = LineEdit(*window_, field.toUtf8().constData());
+    const QString before = edit->text();
+    QGuiApplication::clipboard()->setText(copied);
+    MessageBoxSeen box;
+    AnswerNextMessageBox(box);
+    PasteOver(edit, way);
+    QTRY_VERIFY(box.shown);
+    QCOMPARE(box.title, QString::fromUtf8(build_info::kProductName));
+    QVERIFY2(box.text.contains(QStringLiteral("多行或多个单元格")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("没有改动")), qPrintable(box.text));
+    QCOMPARE(edit->text(), before);  // nothing of it taken, not even its first line
 }
 
 QTEST_MAIN(CopyAndPasteTest)

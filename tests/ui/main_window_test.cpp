@@ -128,6 +128,8 @@ void MainWindowTest::sizesTheClientAreaBelowTheMenuBar() {
     QCOMPARE(window_->centralWidget()->mapTo(window_.get(), QPoint(0, 0)).y(),
              window_->menuBar()->height());
     QCOMPARE(window_->centralWidget()->findChildren<QWidget*>().size(), 28);
+    // Never placed by the program: the desktop puts it where it puts any new window.
+    QVERIFY(!window_->testAttribute(Qt::WA_Moved));
 }
 
 void MainWindowTest::captionsFitTheirControls_data() {
@@ -222,7 +224,7 @@ void MainWindowTest::showsTheFirstDigitsOfAResultAndAllInItsToolTip() {
     for (const auto& [name, text] : kStartUpResults) {
         QLineEdit* field = LineEdit(*window_, name);
         QCOMPARE(field->cursorPosition(), 0);
-        QCOMPARE(field->toolTip(), QString::fromLatin1(text));
+        QCOMPARE(ShownToolTip(field), QString::fromLatin1(text));
     }
 }
 

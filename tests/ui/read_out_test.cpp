@@ -124,9 +124,11 @@ void ReadOutTest::drawsEachResultAsACellAndKeepsItsText() {
         // What is held, copied, read out and shown on hover stays the whole text.
         QCOMPARE(field->text(), results[i]);
         const bool fits = expected == results[i];
-        QCOMPARE(field->toolTip(), fits ? QString() : results[i]);
+        QCOMPARE(ShownToolTip(field), fits ? QString() : results[i]);
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(access->text(QAccessible::Value), results[i]);
+        // The tool tip holds nothing the value does not: a screen reader reads it once.
+        QCOMPARE(access->text(QAccessible::Description), QString());
     }
 }
 
@@ -134,7 +136,7 @@ void ReadOutTest::drawsThePlaceholderWhole() {
     for (const char* name : kReadOuts) {
         NumberField* field = Field(*window_, name);
         QCOMPARE(Drawn(field), QLatin1String(text::kPlaceholder));
-        QCOMPARE(field->toolTip(), QString());  // drawn whole, it hides nothing
+        QCOMPARE(ShownToolTip(field), QString());  // drawn whole, it hides nothing
     }
 }
 
@@ -192,19 +194,24 @@ void ReadOutTest::toolTipsAndDescriptionsFollowEdits() {
     NumberField* end_length = Field(*window_, "Text7");
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(end_length);
     const QLatin1String whole(kStartUpResults[5][1]);
-    QCOMPARE(end_length->toolTip(), whole);
-    QCOMPARE(access->text(QAccessible::Description), whole);
+    QCOMPARE(ShownToolTip(end_length), whole);
+    // The value already says all the tip does; read as the description too, it would be read
+    // twice.
+    QCOMPARE(access->text(QAccessible::Value), whole);
+    QCOMPARE(access->text(QAccessible::Description), QString());
 
     TypeOver(end_length, QStringLiteral("99"));
-    QCOMPARE(end_length->toolTip(), QString());  // "99" fits: nothing hidden to show
+    QCOMPARE(ShownToolTip(end_length), QString());  // "99" fits: nothing hidden to show
     QCOMPARE(access->text(QAccessible::Description), QString());
 
     QLineEdit* angle = LineEdit(*window_, "Text1");
-    QCOMPARE(angle->toolTip(), QString());
+    QAccessibleInterface* angle_access = QAccessible::queryAccessibleInterface(angle);
+    QCOMPARE(ShownToolTip(angle), QString());
     TypeOver(angle, QStringLiteral("10.25"));
-    QCOMPARE(angle->toolTip(), QStringLiteral("10.25"));
+    QCOMPARE(ShownToolTip(angle), QStringLiteral("10.25"));
+    QCOMPARE(angle_access->text(QAccessible::Description), QString());
     TypeOver(angle, QStringLiteral("1"));
-    QCOMPARE(angle->toolTip(), QString());
+    QCOMPARE(ShownToolTip(angle), QString());
 }
 
 void ReadOutTest::selectsTheWholeNumberOnADoubleClick_data() {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "application_font.h"
 
@@ -89,6 +90,22 @@ void TypeOver(QLineEdit* field, const QString& text) {
         QTest::keyClicks(field, text);
 }
 
+QString ShownToolTip(QWidget* widget) {
+    // Qt hides a tip only after a while; the last one must not pass for this one.
+    if (QWidget* earlier = ShownToolTipLabel()) earlier->close();
+    const QPoint at = widget->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QWidget* ShownToolTipLabel() {
+    if (!QToolTip::isVisible()) return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible()) return window;
+    return nullptr;
+}
+
 FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening opening) {
     FieldMenuSeen seen;
     // The menu runs its own event loop; look at it from inside.
@@ -109,6 +126,8 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening openi
         menu->close();
     });
     field->setFocus();
+    // A key reaches the active window only; a message box just closed may still hold that role.
+    if (!QTest::qWaitForWindowActive(field->window())) qWarning("the field's window is not active");
     if (opening == MenuOpening::ShiftF10) {
         QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
     } else {

@@ -62,6 +62,13 @@ struct FieldMenuSeen {
     bool copy_enabled = false;
 };
 
+/// The tool tip `widget` shows when the pointer rests on it now, or an empty text when none.
+/// The tip is left shown, for ShownToolTipLabel().
+QString ShownToolTip(QWidget* widget);
+
+/// The tool tip window now shown, or null.
+QWidget* ShownToolTipLabel();
+
 /// How a test opens a field's context menu.
 enum class MenuOpening { ShiftF10, RightClick };
 
