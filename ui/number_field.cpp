@@ -115,15 +115,20 @@ void NumberField::updateToolTip() {
 }
 
 bool NumberField::event(QEvent* event) {
-    if (event->type() != QEvent::ToolTip) return QLineEdit::event(event);
-    // As QWidget shows its tool tip property.
-    if (tool_tip_.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tool_tip_, this);
+    if (event->type() == QEvent::ToolTip) {
+        // As QWidget shows its tool tip property.
+        if (tool_tip_.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tool_tip_, this);
+        }
+        return true;
     }
-    return true;
+    const bool handled = QLineEdit::event(event);
+    // After the style has polished the field, and set its margins, as some do.
+    if (event->type() == QEvent::Polish) fitTextMargins();
+    return handled;
 }
 
 void NumberField::selectAllFromStart() {
@@ -270,13 +275,6 @@ void NumberField::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     fitTextMargins();
     updateToolTip();
-}
-
-bool NumberField::event(QEvent* event) {
-    const bool handled = QLineEdit::event(event);
-    // After the style has polished the field, and set its margins, as some do.
-    if (event->type() == QEvent::Polish) fitTextMargins();
-    return handled;
 }
 
 void NumberField::changeEvent(QEvent* event) {
