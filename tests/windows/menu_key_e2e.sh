@@ -12,20 +12,8 @@ tools=(xclip)
 source "$(dirname "$0")/wine_session.sh"
 
 read_layout "$geometry"
+start_main_window "$program" "$title"
 
-"$WINE" "$program" &
-app=$!
-
-main=$(wait_for_wine_window "$app" "$title")
-[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
-client_of "$main" "$CLIENT_WIDTH" "$CLIENT_HEIGHT"
-main_left=$client_left main_top=$client_top
-
-click_control() {  # click_control NAME: the middle of the control, with the left button
-    local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
-    xdotool mousemove --sync $((main_left + ${!x} + ${!w} / 2)) $((main_top + ${!y} + ${!h} / 2)) click 1
-    sleep 0.3
-}
 clipboard() {  # Windows programs copy lines ending in CRLF
     xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
 }

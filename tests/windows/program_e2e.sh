@@ -12,15 +12,8 @@ mkdir -p "$shots"
 tools=(xclip import)
 source "$(dirname "$0")/wine_session.sh"
 read_layout "$geometry"
-
-"$WINE" "$program" &
-app=$!
-
-main=$(wait_for_wine_window "$app" "$title")
-[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
+start_main_window "$program" "$title"
 echo "ok: main window shown on the Wine desktop"
-client_of "$main" "$CLIENT_WIDTH" "$CLIENT_HEIGHT"  # the client area, below the caption and the menu bar
-main_left=$client_left main_top=$client_top
 
 click() {  # click X Y [BUTTON], relative to the main window's client area
     xdotool mousemove --sync $((main_left + $1)) $((main_top + $2)) click "${3:-1}"

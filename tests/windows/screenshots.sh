@@ -25,17 +25,12 @@ away() {  # the pointer onto the Wine desktop's empty corner, so that nothing is
 }
 
 read_layout "$geometry"
-
-"$WINE" "$program" &
-app=$!
-main=$(wait_for_wine_window "$app" "$title")
-[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
+start_main_window "$program" "$title"
+# Wine's desktop puts a new window's frame partly off its left edge, where Windows shows it
+# whole; the picture moves the window in.
+xdotool windowmove --sync "$main" 24 24
 client_of "$main" "$CLIENT_WIDTH" "$CLIENT_HEIGHT"
-click_control() {  # click the middle of the control named $1
-    local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
-    xdotool mousemove --sync $((client_left + ${!x} + ${!w} / 2)) $((client_top + ${!y} + ${!h} / 2)) click 1
-    sleep 0.3
-}
+main_left=$client_left main_top=$client_top
 click_control Text1  # α
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 -- -15

@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program of the build under Wine and returns its exit status: the emulator
-# CMake runs the cross-built tests with. --dpi sets the prefix's display, when it is made.
-# Usage: wine_run.sh [--dpi DPI] PREFIX PROGRAM.exe [ARGUMENTS...]
+# CMake runs the cross-built tests with. Usage: wine_run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 set -uo pipefail
 source "$(dirname "$0")/wine.sh"
-dpi=96
-[ "$1" = --dpi ] && { dpi=$2; shift 2; }
-use_wine_prefix "$1" "$dpi" || { echo "wine_run.sh: could not make the Wine prefix $1" >&2; exit 1; }
+use_wine_prefix "$1" || { echo "wine_run.sh: could not make the Wine prefix $1" >&2; exit 1; }
 shift
 # Wine keeps the host's QT_ variables from Windows programs, as meant for the host's Qt, and
 # passes WINEQT_NAME on as QT_NAME instead. Qt's messages and QtTest's report go to stderr and
