@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "program_texts.h"
 
 namespace quorvel {
 namespace {
@@ -28,23 +31,37 @@ struct HeldMessage {
 // How a windowing plugin says that it found no display to talk to. Anything else that stops
 // Qt from starting is reported in Qt's own words.
 struct DisplayFailure {
-    const char* category;
+    const char* category;  // null for a message logged without one
     const char* text_start;
 };
 constexpr DisplayFailure kDisplayFailures[] = {
     {"qt.qpa.xcb", "could not connect to display"},
-    {"qt.qpa.wayland", "Failed to create wl_display"},
+    // The Wayland plugin says it with qErrnoWarning, which gives no category.
+    {nullptr, "Failed to create wl_display"},
 };
 
+bool SameCategory(const char* logged, const char* expected) {
+    if (logged == nullptr || expected == nullptr) return logged == expected;
+    return std::strcmp(logged, expected) == 0;
+}
+
 QtMessageHandler previous_handler = nullptr;
+// Qt may log from its own threads (the X connection's reader, D-Bus) while the application
+// starts.
+std::mutex held_mutex;
 std::vector<HeldMessage> held;
+bool holding = false;  // false once the guard has ended, for a thread already in the handler
+
+std::vector<HeldMessage> TakeHeld(bool hold_on) {
+    const std::lock_guard lock(held_mutex);
+    holding = hold_on;
+    return std::exchange(held, {});
+}
 
 bool SaysNoDisplay(const HeldMessage& message) {
-    if (message.category == nullptr) return false;
     const QByteArray text = message.text.toUtf8();
     for (const auto& [category, text_start] : kDisplayFailures)
-        if (std::strcmp(message.category, category) == 0 && text.startsWith(text_start))
-            return true;
+        if (SameCategory(message.category, category) && text.startsWith(text_start)) return true;
     return false;
 }
 
@@ -60,19 +77,23 @@ void PassOn(const HeldMessage& message) {
 void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     HeldMessage message{type, context.file, context.line, context.function, context.category, text};
     if (type != QtFatalMsg) {
-        held.push_back(std::move(message));
+        {
+            const std::lock_guard lock(held_mutex);
+            if (holding) {
+                held.push_back(std::move(message));
+                return;
+            }
+        }
+        PassOn(message);
         return;
     }
-    const std::vector<HeldMessage> before = std::exchange(held, {});
+    const std::vector<HeldMessage> before = TakeHeld(false);
     bool no_display = false;
     for (const HeldMessage& earlier : before) no_display = no_display || SaysNoDisplay(earlier);
     if (no_display) {
         // Qt's paragraph about reinstalling would only mislead: nothing is broken but the
         // session.
-        std::fputs(
-            "quorvel: 需要图形显示环境 (a graphical display is required; none could be "
-            "opened)\n",
-            stderr);
+        std::fprintf(stderr, "%s\n", text::kNoDisplay);
     } else {
         for (const HeldMessage& earlier : before) PassOn(earlier);
         // Printed as a critical message: Qt's own handling of a fatal one would abort.
@@ -86,12 +107,13 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
 }  // namespace
 
 DisplayGuard::DisplayGuard() {
+    TakeHeld(true);
     previous_handler = qInstallMessageHandler(HoldOrFail);
 }
 
 DisplayGuard::~DisplayGuard() {
     qInstallMessageHandler(previous_handler);
-    for (const HeldMessage& message : std::exchange(held, {})) PassOn(message);
+    for (const HeldMessage& message : TakeHeld(false)) PassOn(message);
 }
 
 }  // namespace quorvel

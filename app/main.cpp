@@ -8,9 +8,7 @@
 #include <optional>
 
 #include "application_font.h"
-// Only an X11 or Wayland session can be missing its display.
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-#define QUORVEL_DISPLAY_GUARD 1
+#ifdef QUORVEL_DISPLAY_GUARD  // where a session can be missing its display (app/CMakeLists.txt)
 #include "display_guard.h"
 #endif
 #include "quorvel_build_info.h"

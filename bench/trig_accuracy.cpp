@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         long unlike_glibc = 0;
         long glibc_correctly_rounded = 0;
         for (long i = 0; i < count; ++i) {
-            const double x = quorvel::testing::RandomArgument(random, static_cast<int>(i % 3));
+            const double x = quorvel::test_support::RandomArgument(random, static_cast<int>(i % 3));
             const double got = function.ours(x);
             const __float128 exact = function.exact(x);
             const auto nearest = static_cast<double>(exact);

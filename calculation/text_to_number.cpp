@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -7,11 +8,24 @@
 #include <system_error>
 
 #include "calculation.h"
+#include "number_grammar.h"
 
 namespace quorvel {
 namespace {
 
-constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
+// Characters outside the full-width block that a Chinese input method or a copy from a document
+// puts where a number's blank or point belongs, each with the ASCII character it stands for.
+struct StandInForm {
+    std::string_view utf8;
+    char ascii;
+};
+constexpr StandInForm kStandIns[] = {
+    {"\xE3\x80\x80", ' '},  // U+3000 ideographic space
+    {"\xC2\xA0", ' '},      // U+00A0 no-break space (word processors, web pages)
+    {"\xE2\x80\xAF", ' '},  // U+202F narrow no-break space
+    {"\xE3\x80\x82", '.'},  // U+3002 ideographic full stop, the point in Chinese punctuation
+    {"\xEF\xBD\xA1", '.'},  // U+FF61 halfwidth ideographic full stop
+};
 
 // A full-width form (U+FF01..U+FF5E) is three bytes EF BC xx or EF BD xx and maps to the
 // ASCII character 0x21..0x7E. Only the forms a number can use are translated; anything
@@ -39,15 +53,26 @@ bool IsAscii(std::string_view text) {
     return seen < 0x80;
 }
 
-// The text with the full-width digits, signs, point and exponent letters and the ideographic
-// space rewritten as their ASCII twins.
+// The length of the stand-in that `text` starts with, its ASCII character in `ascii`; or 0.
+std::size_t StandIn(std::string_view text, char& ascii) {
+    for (const auto& [utf8, twin] : kStandIns) {
+        if (!text.starts_with(utf8)) continue;
+        ascii = twin;
+        return utf8.size();
+    }
+    return 0;
+}
+
+// The text with the full-width digits, signs, point and exponent letters and the stand-ins
+// above rewritten as their ASCII twins.
 std::string ToAscii(std::string_view text) {
     std::string ascii;
     ascii.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, 3) == kIdeographicSpace) {
-            ascii += ' ';
-            i += 2;
+        char twin = '\0';
+        if (const std::size_t length = StandIn(text.substr(i), twin); length > 0) {
+            ascii += twin;
+            i += length - 1;
             continue;
         }
         if (static_cast<unsigned char>(text[i]) == 0xEF && i + 2 < text.size()) {
@@ -66,39 +91,22 @@ std::string ToAscii(std::string_view text) {
     return ascii;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The decimal exponent of the leading significant digit of a valid unsigned number, saturated
-// far beyond the double range. Only asked once from_chars has found the value out of range, so
-// it is never zero.
-std::int64_t DecimalMagnitude(std::string_view number) {
+// The decimal exponent of the leading significant digit of a number that is not zero,
+// saturated far beyond the double range. Only asked once from_chars has found the value out of
+// range, so it is never zero.
+std::int64_t DecimalMagnitude(const NumberPieces& number) {
     constexpr std::int64_t kSaturation = 1'000'000'000;
-    std::int64_t integer_digits = 0;  // significant digits before the point
-    std::int64_t leading_zeros = 0;   // zeros after the point before the first significant digit
-    bool significant = false;
-    std::size_t i = 0;
-    for (; i < number.size() && IsDigit(number[i]); ++i) {
-        significant = significant || number[i] != '0';
-        if (significant && integer_digits < kSaturation) ++integer_digits;
-    }
-    if (i < number.size() && number[i] == '.') {
-        for (++i; i < number.size() && IsDigit(number[i]); ++i) {
-            significant = significant || number[i] != '0';
-            if (!significant && leading_zeros < kSaturation) ++leading_zeros;
-        }
-    }
+    const auto saturated = [](std::size_t count) {
+        return static_cast<std::int64_t>(std::min<std::size_t>(count, kSaturation));
+    };
     std::int64_t exponent = 0;
-    if (i < number.size()) {  // 'E' or 'e', then an optional sign and digits
-        ++i;
-        const bool negative = number[i] == '-';
-        if (number[i] == '+' || number[i] == '-') ++i;
-        for (; i < number.size(); ++i)
-            if (exponent < kSaturation) exponent = exponent * 10 + (number[i] - '0');
-        if (negative) exponent = -exponent;
-    }
-    return (integer_digits > 0 ? integer_digits - 1 : -leading_zeros - 1) + exponent;
+    for (const char digit : number.exponent)
+        if (exponent < kSaturation) exponent = exponent * 10 + (digit - '0');
+    if (number.exponent_negative) exponent = -exponent;
+    const std::size_t first = number.integer.find_first_not_of('0');
+    if (first != std::string_view::npos)
+        return saturated(number.integer.size() - first) - 1 + exponent;
+    return -saturated(number.fraction.find_first_not_of('0')) - 1 + exponent;
 }
 
 // Reads a text with no full-width forms left; any byte outside ASCII fails the grammar.
@@ -107,28 +115,21 @@ double ReadNumber(std::string_view text) {
     if (first == std::string_view::npos) throw ConversionError();
     const auto last = text.find_last_not_of(' ');
     const std::string_view number = text.substr(first, last - first + 1);
+    const std::optional<NumberPieces> pieces = SplitNumber(number);
+    if (!pieces) throw ConversionError();
 
-    const bool negative = number.front() == '-';
-    const bool signed_number = negative || number.front() == '+';
-    const std::string_view unsigned_number = number.substr(signed_number ? 1 : 0);
-    // from_chars checks the rest of the grammar, but it also reads "inf" and "nan", would take
-    // the "-1" of "+-1", and refuses a leading '+'; all three are settled here.
-    if (unsigned_number.empty() ||
-        !(IsDigit(unsigned_number.front()) || unsigned_number.front() == '.'))
-        throw ConversionError();
-    const std::string_view parsed = negative ? number : unsigned_number;
-
+    // from_chars reads every text of the grammar but one with a leading '+'.
+    const std::string_view parsed = number.front() == '+' ? number.substr(1) : number;
     double value = 0.0;
     const char* end = parsed.data() + parsed.size();
     const auto [ptr, ec] = std::from_chars(parsed.data(), end, value, std::chars_format::general);
-    if (ptr != end) throw ConversionError();
     if (ec == std::errc::result_out_of_range) {
         // from_chars reports both directions alike and leaves the value alone; only a value
         // that rounds to zero or to infinity gets here, so its magnitude tells them apart.
-        if (DecimalMagnitude(unsigned_number) > 0) throw CalculationError(ErrorKind::Overflow);
-        return negative ? -0.0 : 0.0;
+        if (DecimalMagnitude(*pieces) > 0) throw CalculationError(ErrorKind::Overflow);
+        return pieces->negative ? -0.0 : 0.0;
     }
-    if (ec != std::errc()) throw ConversionError();
+    if (ec != std::errc() || ptr != end) throw ConversionError();
     return value;
 }
 

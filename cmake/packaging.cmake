@@ -17,7 +17,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "the footing offset width, the foundation thickness, the wing wall height"
     "and the tail-end height it computes the end length, the root length and"
     "five auxiliary dimensions. Its window is in Simplified Chinese.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://quorvel.org/")
+if(QUORVEL_HOMEPAGE)
+    set(CPACK_PACKAGE_HOMEPAGE_URL "${QUORVEL_HOMEPAGE}")
+endif()
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_GENERATOR DEB)
@@ -26,9 +28,20 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the libraries the executable links (dpkg-shlibdeps, from dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window asks fontconfig for Noto Sans CJK SC, and loads Qt's own Chinese texts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
+# The window asks fontconfig for Noto Sans CJK SC, and loads Qt's own Chinese texts. Without
+# Qt's Wayland platform a Wayland desktop runs the window through XWayland, blurred at
+# fractional scales.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The package's file times are the build's (CPack reads SOURCE_DATE_EPOCH when it packs), and
+# it is published with the source archive and their checksums.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_project_config.cmake.in
+    ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_checksums.cmake)
+set(CPACK_QUORVEL_SOURCE_ARCHIVE "${QUORVEL_SOURCE_ARCHIVE}")
+set(CPACK_QUORVEL_SHA256SUMS_SCRIPT "${QUORVEL_SHA256SUMS_SCRIPT}")
 
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/build-[^/]*/")

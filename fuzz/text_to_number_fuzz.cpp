@@ -35,14 +35,14 @@ struct Twin {
     char ascii;
 };
 constexpr Twin kTwins[] = {
-    {"\u3000", ' '}, {"\uFF10", '0'}, {"\uFF11", '1'}, {"\uFF12", '2'},
-    {"\uFF13", '3'}, {"\uFF14", '4'}, {"\uFF15", '5'}, {"\uFF16", '6'},
-    {"\uFF17", '7'}, {"\uFF18", '8'}, {"\uFF19", '9'}, {"\uFF0B", '+'},
-    {"\uFF0D", '-'}, {"\uFF0E", '.'}, {"\uFF25", 'E'}, {"\uFF45", 'e'},
+    {"\u3000", ' '}, {"\uFF10", '0'}, {"\uFF11", '1'}, {"\uFF12", '2'}, {"\uFF13", '3'},
+    {"\uFF14", '4'}, {"\uFF15", '5'}, {"\uFF16", '6'}, {"\uFF17", '7'}, {"\uFF18", '8'},
+    {"\uFF19", '9'}, {"\uFF0B", '+'}, {"\uFF0D", '-'}, {"\uFF0E", '.'}, {"\uFF25", 'E'},
+    {"\uFF45", 'e'}, {"\u3002", '.'}, {"\uFF61", '.'}, {"\u00A0", ' '}, {"\u202F", ' '},
 };
 
-// The text with each full-width form and ideographic space replaced by its ASCII twin. Every
-// other byte outside ASCII becomes '?', which no number contains.
+// The text with each full-width form, ideographic full stop and wide or no-break space replaced
+// by its ASCII twin. Every other byte outside ASCII becomes '?', which no number contains.
 std::string AsciiReading(std::string_view text) {
     std::string ascii;
     std::size_t i = 0;

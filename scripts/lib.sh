@@ -37,9 +37,9 @@ ensure_packages() {
 # What building the program needs; dpkg-dev's dpkg-buildflags gives the hardening flags, and
 # fontTools cuts the built-in face out of Noto Sans CJK.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev libfontconfig-dev fonts-noto-cjk
-    python3-fonttools qt6-translations-l10n)
+    python3-fonttools qt6-translations-l10n xz-utils)
 
 # What the Windows build adds: the cross toolchain, GoogleTest's source to cross-build, and what
 # the tests under Wine read and drive the program with.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64 nsis python3-pefile
-    xvfb xdotool xclip x11-utils imagemagick unzip)
+    xvfb xdotool xclip x11-utils imagemagick unzip osslsigncode openssl diffoscope-minimal)

@@ -67,55 +67,166 @@ windows_qt_edit_source() {
 windows_qt_prefix() {
     local root=$1
     local key
-    key=$( (windows_qt_version; printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}"; declare -f windows_qt_edit_source;
+    key=$( (windows_qt_version; printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}";
+        declare -f windows_qt_edit_source windows_qt_configure windows_qt_record_attributions windows_qt_keep_source;
         cat "$root/cmake/mingw-w64-x86_64.cmake"; x86_64-w64-mingw32-g++-posix -dumpfullversion) |
         sha256sum | cut -c1-12)
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/qt-$(windows_qt_version | sed 's/[^A-Za-z0-9.]/_/g')-$key"
 }
 
-# apt-get source needs deb-src lines; a fresh machine has none. Adds them for the suites the
-# deb lines already use, in a file of its own that is easy to remove.
-windows_qt_add_deb_src() {
-    grep -Eqs '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-        /etc/apt/sources.list.d/*.sources && return 0
-    local file
+# Fetches the qt6-base source of version $2 into the folder $1. apt-get source needs deb-src
+# lines, which a fresh machine lacks: they are written, for the suites the system's Debian deb
+# lines use, into an apt set-up of its own in $1/apt, with its own package lists and caches, so
+# that the system's apt is never touched (the system's keys and settings are only read).
+windows_qt_fetch_source() {
+    local work=$1 version=$2
+    local apt="$work/apt" file
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+    : >"$apt/sources.list"
     for file in /etc/apt/sources.list.d/*.sources; do
         # Only Debian's own archives carry source packages.
         grep -qs '^URIs:.*debian' "$file" || continue
-        sed -n '/^Types:/s/\bdeb\b/deb-src/;p' "$file" |
-            as_root tee "/etc/apt/sources.list.d/quorvel-src-$(basename "$file")" >/dev/null
+        sed -n '/^Types:/s/\bdeb\b/deb-src/;p' "$file" >"$apt/sources.list.d/$(basename "$file")"
     done
     if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-            as_root tee /etc/apt/sources.list.d/quorvel-src.list >/dev/null
+        sed -n 's/^deb\(-src\)\? /deb-src /p' /etc/apt/sources.list | sort -u >"$apt/sources.list"
     fi
-    as_root apt-get update -q || fail "apt-get update failed after adding the deb-src lines"
+    # The system's hooks after an update refresh the system's own caches: not for these lists.
+    cat >"$apt/apt.conf" <<APT
+Dir::Etc::SourceList "$apt/sources.list";
+Dir::Etc::SourceParts "$apt/sources.list.d";
+Dir::State::Lists "$apt/lists";
+Dir::Cache "$apt/cache";
+#clear APT::Update::Pre-Invoke;
+#clear APT::Update::Post-Invoke;
+#clear APT::Update::Post-Invoke-Success;
+APT
+    apt-get -c "$apt/apt.conf" update -q || fail "apt-get update failed for the deb-src lines"
+    (cd "$work" && apt-get -c "$apt/apt.conf" source -q --download-only "qt6-base=$version") ||
+        fail "could not fetch the qt6-base $version source"
 }
 
-# Takes those lines out again once the source is fetched, so that apt is configured as it was
-# (its next update drops the source lists).
-windows_qt_remove_deb_src() {
-    compgen -G '/etc/apt/sources.list.d/quorvel-src*' >/dev/null || return 0
-    as_root rm -f /etc/apt/sources.list.d/quorvel-src*
+# Runs Qt's configure in $2/build for the source in $2/src, to install into $3. $1: the project.
+# Qt records a prefix in QtCore, and the compiler the source paths in what it asserts: both
+# neutral here, so that no path of this machine ends up in the program.
+windows_qt_configure() {
+    local root=$1 work=$2 prefix=$3
+    (cd "$work/build" && "$work/src/configure" "${WINDOWS_QT_OPTIONS[@]}" \
+        -prefix "$WINDOWS_QT_RECORDED_PREFIX" -extprefix "$prefix" -- \
+        -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_C_FLAGS="-ffile-prefix-map=$work/=" -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work/=")
+}
+WINDOWS_QT_RECORDED_PREFIX=/qt6-windows
+
+# What a user needs to build this Qt again, kept in $3/source: Debian's source package as
+# fetched into $1, the edits made to it as a patch, the configure options and the toolchain
+# file ($2, the project), and the compiler.
+windows_qt_keep_source() {
+    local work=$1 root=$2 prefix=$3 original
+    mkdir -p "$prefix/source"
+    cp "$work"/qt6-base_*.dsc "$work"/qt6-base_*.orig.tar.* "$work"/qt6-base_*.debian.tar.* "$prefix/source/"
+    (cd "$work/src" && find . -name '*.orig' -type f | sed 's|^\./||' | sort | while read -r original; do
+        diff -u --label "a/${original%.orig}" --label "b/${original%.orig}" "$original" "${original%.orig}" || true
+    done) >"$prefix/source/quorvel-edits.patch"
+    {
+        echo "# The source unpacked into src (dpkg-source -x qt6-base_*.dsc src), the patch applied"
+        echo "# (patch -d src -p1 <quorvel-edits.patch), then in an empty folder build beside src, with"
+        echo "# <prefix> the folder to install into and <work> the folder holding src and build:"
+        echo "../src/configure ${WINDOWS_QT_OPTIONS[*]} -prefix $WINDOWS_QT_RECORDED_PREFIX -extprefix <prefix> --" \
+            "-G Ninja -DCMAKE_TOOLCHAIN_FILE=<work>/mingw-w64-x86_64.cmake" \
+            "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake" \
+            "-DCMAKE_C_FLAGS=-ffile-prefix-map=<work>/= -DCMAKE_CXX_FLAGS=-ffile-prefix-map=<work>/="
+        echo "cmake --build . && cmake --install ."
+        echo "# Built with:"
+        dpkg-query -W -f='# ${Package} ${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
+            binutils-mingw-w64-x86-64 cmake ninja-build qt6-base-dev
+    } >"$prefix/source/configure-options.txt"
+    cp "$root/cmake/mingw-w64-x86_64.cmake" "$prefix/source/"
 }
 
-# The licence texts of Qt ($1/LICENSES) and of the libraries bundled with it, as each library's
-# qt_attribution.json names them, copied to $2 for the zip and the installer.
-windows_qt_copy_licences() {
-    python3 - "$1" "$2" <<'PYTHON'
-import json, pathlib, shutil, sys
-source, target = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-shutil.copytree(source / "LICENSES", target / "Qt", dirs_exist_ok=True)
-for attribution in sorted((source / "src/3rdparty").glob("*/qt_attribution.json")):
-    entries = json.loads(attribution.read_text(encoding="utf-8"), strict=False)
+# The licence texts of Qt ($1/LICENSES) and, for every part of Qt that names its origin in a
+# qt_attribution.json, which objects of the installed libraries were compiled from it: the
+# compiler's own dependency records ($2, the build) say which files each object read. Written
+# to $3/licenses/attributions.json with the texts beside it, so that a program's licence list
+# holds the parts its linker really took in.
+windows_qt_record_attributions() {
+    python3 - "$1" "$2" "$3" <<'PYTHON'
+import json, os, pathlib, re, shutil, subprocess, sys
+source, build, prefix = (pathlib.Path(argument).resolve() for argument in sys.argv[1:4])
+licences = prefix / "licenses"
+shutil.copytree(source / "LICENSES", licences / "Qt", dirs_exist_ok=True)
+
+# Entries outside src/3rdparty that name no files of their own; elsewhere a folder's whole
+# attribution would cover, say, all of Qt Gui's painting code.
+named_files = {"aglfn": "qfontsubset_agl.cpp", "siphash": "qhash.cpp",
+    "qeventdispatcher_cf": "qeventdispatcher_cf.mm", "opengl-headers": "qopenglext.h",
+    "opengl-es2-headers": "qopengles2ext.h", "vulkan-xml-spec": "qvulkaninstance.cpp"}
+attributions, covered_files, covered_folders = [], {}, []
+for record in sorted((source / "src").rglob("qt_attribution.json")):
+    folder = record.parent
+    if "tests" in folder.relative_to(source).parts:
+        continue
+    entries = json.loads(record.read_text(encoding="utf-8"), strict=False)
     for entry in entries if isinstance(entries, list) else [entries]:
-        names = entry.get("LicenseFiles", []) + [entry.get("LicenseFile", "")]
-        for name in filter(None, names):
-            file = attribution.parent / name
-            if file.is_file():
-                copy = target / "3rdparty" / file.relative_to(source / "src/3rdparty")
-                copy.parent.mkdir(parents=True, exist_ok=True)
-                shutil.copyfile(file, copy)
+        files = (entry.get("Files") or entry.get("Path") or named_files.get(entry["Id"], "")).replace(",", " ").split()
+        if not files and "3rdparty" not in folder.relative_to(source).parts:
+            sys.exit(f"{record}: {entry['Id']} names no files; add the files it covers")
+        texts = entry.get("LicenseFiles") or [entry.get("LicenseFile")]
+        attribution = {"id": entry["Id"], "name": entry["Name"],
+            "licence": entry.get("LicenseId") or entry.get("License", ""),
+            "copyright": entry.get("Copyright", ""), "texts": [], "objects": set()}
+        for text in filter(None, texts):
+            copy = pathlib.Path(entry["Id"]) / pathlib.Path(text).name
+            (licences / copy).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(folder / text, licences / copy)
+            attribution["texts"].append(str(copy))
+        attributions.append(attribution)
+        if files:
+            for file in files:
+                covered_files.setdefault(str((folder / file).resolve()), []).append(attribution)
+        else:
+            covered_folders.append((str(folder) + os.sep, attribution))
+
+# Where each build target's objects were installed: in a library as its members, or as objects.
+installed = {}
+for targets in prefix.glob("**/lib/cmake/*/*Targets-release.cmake"):
+    text = targets.read_text(encoding="utf-8")
+    for target, body in re.findall(r"set_target_properties\(Qt6::(\S+) PROPERTIES(.*?)\n\s*\)", text, re.S):
+        for kind, paths in re.findall(r'IMPORTED_(LOCATION|OBJECTS)_RELEASE "([^"]*)"', body):
+            for path in paths.split(";"):
+                path = os.path.normpath(path.replace("${_IMPORT_PREFIX}/", ""))
+                installed.setdefault(target, {})[os.path.basename(path)] = (kind, path)
+
+def linked_name(object_path):
+    match = re.search(r"CMakeFiles/([^/]+)\.dir/", object_path)
+    if not match or match[1] not in installed:
+        return None
+    member = os.path.basename(object_path)
+    for kind, path in installed[match[1]].values():
+        if kind == "LOCATION":
+            return f"{path}({member})"
+    found = installed[match[1]].get(member)
+    return found[1] if found else None
+
+deps = subprocess.run(["ninja", "-C", str(build), "-t", "deps"], check=True,
+    capture_output=True, text=True).stdout
+found, name = {}, None
+for line in deps.splitlines():
+    if line and not line[0].isspace():
+        name = linked_name(line.split(":")[0])
+    elif name and line.strip():
+        path = os.path.normpath(os.path.join(build, line.strip()))
+        if path not in found:
+            found[path] = covered_files.get(path, []) + [attribution for folder, attribution
+                in covered_folders if path.startswith(folder)]
+        for attribution in found[path]:
+            attribution["objects"].add(name)
+
+used = [dict(attribution, objects=sorted(attribution["objects"])) for attribution in attributions
+    if attribution["objects"]]
+(licences / "attributions.json").write_text(json.dumps(used, indent=1, ensure_ascii=False) + "\n",
+    encoding="utf-8")
 PYTHON
 }
 
@@ -131,23 +242,19 @@ windows_qt_build() {
     work="$prefix.work"
     rm -rf "$work" "$prefix"
     mkdir -p "$work"
-    windows_qt_add_deb_src
     echo "quorvel: building Qt $version for Windows into $prefix (once per machine; long)"
-    local fetched=0
-    (cd "$work" && apt-get source -q --download-only "qt6-base=$version") || fetched=$?
-    windows_qt_remove_deb_src
-    [ "$fetched" -eq 0 ] || fail "could not fetch the qt6-base $version source"
+    windows_qt_fetch_source "$work" "$version"
     (cd "$work" && dpkg-source -x qt6-base_*.dsc src >/dev/null) ||
         fail "could not unpack the qt6-base $version source"
     windows_qt_edit_source "$work/src"
     mkdir -p "$work/build"
-    (cd "$work/build" && "$work/src/configure" "${WINDOWS_QT_OPTIONS[@]}" -prefix "$prefix" -- \
-        -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) ||
+    windows_qt_configure "$root" "$work" "$prefix" ||
         fail "configuring Qt for Windows failed (see above)"
     cmake --build "$work/build" --parallel "$jobs" || fail "building Qt for Windows failed (see above)"
     cmake --install "$work/build" >/dev/null || fail "installing Qt for Windows failed (see above)"
-    windows_qt_copy_licences "$work/src" "$prefix/licenses"
+    windows_qt_record_attributions "$work/src" "$work/build" "$prefix" ||
+        fail "could not record what Qt for Windows was built from"
+    windows_qt_keep_source "$work" "$root" "$prefix"
     rm -rf "$work"
     touch "$prefix/.complete"
 }

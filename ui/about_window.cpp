@@ -2,11 +2,14 @@
 
 #include "about_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <array>
 
 #include "control_table.h"
+#include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "twips.h"
 
@@ -14,11 +17,18 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<ControlRow, 4> kAboutControls{{
-    {"Label1", ControlKind::Label, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
-    {"Label2", ControlKind::Label, build_info::kDepartment, 960, 720, 1812, 252, 1},
-    {"Label3", ControlKind::Label, build_info::kContactLine, 480, 1080, 2892, 252, 2},
-    {"Command1", ControlKind::Button, "确  定", 1320, 1440, 972, 372, 3},
+    {"Label1", control::Label{}, build_info::kAuthorship, 1080, 360, 1452, 252, 0},
+    {"Label2", control::Label{}, build_info::kDepartment, 960, 720, 1812, 252, 1},
+    {"Label3", control::Label{}, build_info::kContactLine, 480, 1080, 2892, 252, 2},
+    {"Command1", control::Button{}, text::kAboutOk, 1320, 1440, 972, 372, 3},
 }};
+
+// A window that only informs and is closed with 确定 is a dialog to screen readers too; as a
+// plain QWidget it would pass for a filler.
+QAccessibleInterface* AboutWindowAccessible(const QString&, QObject* object) {
+    auto* form = qobject_cast<Form1*>(object);
+    return form != nullptr ? new QAccessibleWidget(form, QAccessible::Dialog) : nullptr;
+}
 
 }  // namespace
 
@@ -28,10 +38,14 @@ std::span<const ControlRow> AboutWindowControls() {
 
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(QString::fromUtf8(text::kAbout));
     setAttribute(Qt::WA_DeleteOnClose);
+    QAccessible::installFactory(AboutWindowAccessible);  // once: Qt keeps no factory twice
     BuildControls(this, AboutWindowControls());
-    setGeometry(TwipsToPixels(2100, 2388, 3744, 1848));  // the client area at its stored origin
+    // The client area's size; the main window places it (over itself) when it opens it.
+    const QSize client = TwipsToPixels(2100, 2388, 3744, 1848).size();
+    resize(client);
+    setMinimumSize(client);
 
     auto* ok = findChild<QPushButton*>(QStringLiteral("Command1"));
     ok->setDefault(true);

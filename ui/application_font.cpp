@@ -17,6 +17,7 @@
 
 #include "about_window.h"
 #include "control_table.h"
+#include "program_texts.h"
 #include "quorvel_build_info.h"
 
 namespace quorvel {
@@ -104,8 +105,9 @@ class FontKeeper final : public QObject {
 }  // namespace
 
 QString ProgramTexts() {
-    QString texts = QString::fromUtf8(build_info::kWindowTitle) + QStringLiteral("关于确定") +
-                    QString::fromUtf8(kPlaceholderText) + QStringLiteral("0123456789.-+E#");
+    // A number, or its cell form, draws only these.
+    QString texts = QString::fromUtf8(build_info::kWindowTitle) + QStringLiteral("0123456789.-+E#");
+    for (const char* text : text::kAll) texts += QString::fromUtf8(text);
     for (const ControlRow& row : MainWindowControls()) texts += QString::fromUtf8(row.text);
     for (const ControlRow& row : AboutWindowControls()) texts += QString::fromUtf8(row.text);
     return texts;

@@ -8,8 +8,9 @@
 
 namespace quorvel {
 
-/// Every text the windows draw themselves: captions, buttons, titles, the menu item, the
-/// placeholder and the characters of a number.
+/// The program's own texts: every entry of program_texts.h, the window title, the controls'
+/// texts with the maker's credits, and the characters of a number. Typed text and Qt's own
+/// texts (its context menu and buttons) are not among them.
 QString ProgramTexts();
 
 /// Whether the installed face `family`, alone, has a glyph for every character of `texts`.

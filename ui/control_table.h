@@ -2,19 +2,32 @@
 
 #pragma once
 
-#include <optional>
 #include <span>
+#include <variant>
 
 #include "calculation.h"
+#include "program_texts.h"
 
 class QWidget;
 
 namespace quorvel {
 
-/// The text a read-out shows until a calculation writes it.
-inline constexpr char kPlaceholderText[] = "******";
+/// What a control is, with what it holds for the calculation: a caption label names its field
+/// (Qt's buddy), an input is the field the calculation reads, a read-out the one it writes.
+namespace control {
+struct Label {
+    const char* buddy = nullptr;
+};
+struct Input {
+    InputField field;
+};
+struct ReadOut {
+    OutputField field;
+};
+struct Button {};
+}  // namespace control
 
-enum class ControlKind { Label, Input, ReadOut, Button };
+using ControlKind = std::variant<control::Label, control::Input, control::ReadOut, control::Button>;
 
 /// One control of a form: its name (also its Qt object name), kind, initial text and place.
 struct ControlRow {
@@ -23,9 +36,6 @@ struct ControlRow {
     const char* text;
     int left, top, width, height;  // twips
     int tab_index;
-    const char* captions = nullptr;       // for a caption label, the field it names
-    std::optional<InputField> input{};    // for an input, the field the calculation reads
-    std::optional<OutputField> output{};  // for a read-out, the field the calculation writes
 };
 
 /// The main window's controls, listed by row as they read on screen.
@@ -35,8 +45,8 @@ std::span<const ControlRow> MainWindowControls();
 const char* ControlName(InputField field);
 const char* ControlName(OutputField field);
 
-/// Creates the controls of `rows` on `surface`, places them, ties each caption to its field
-/// (whose accessible name it becomes) and chains the focusable ones in ascending tab index.
+/// Creates the controls of `rows` on `surface`, places them, makes each caption its field's buddy
+/// (and the field's accessible name) and chains the focusable ones in ascending tab index.
 void BuildControls(QWidget* surface, std::span<const ControlRow> rows);
 
 }  // namespace quorvel

@@ -2,23 +2,25 @@
 
 #include "error_report.h"
 
+#include "program_texts.h"
+
 namespace quorvel {
 namespace {
 
 QString KindName(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::TypeMismatch:
-            return QStringLiteral("类型不匹配");
+            return QString::fromUtf8(text::kTypeMismatch);
         case ErrorKind::Overflow:
-            return QStringLiteral("溢出");
+            return QString::fromUtf8(text::kOverflow);
         case ErrorKind::DivisionByZero:
-            return QStringLiteral("除数为零");
+            return QString::fromUtf8(text::kDivisionByZero);
     }
     return {};
 }
 
 QString Quoted(const QString& caption) {
-    return QStringLiteral("“%1”").arg(caption);
+    return QString::fromUtf8(text::kQuotedCaption).arg(caption);
 }
 
 QString Detail(const CalculationError& error, const QString& field_caption,
@@ -27,24 +29,24 @@ QString Detail(const CalculationError& error, const QString& field_caption,
     if (error.input()) {
         if (error.kind() == ErrorKind::TypeMismatch)
             return input_text.trimmed().isEmpty()
-                       ? QStringLiteral("%1为空，请输入一个数，例如 15 或 0.4。").arg(caption)
-                       : QStringLiteral("%1不是一个数，请输入例如 15、0.4 或 1E2 的数。")
-                             .arg(caption);
-        return QStringLiteral("%1的数值太大，超出了可计算的范围。").arg(caption);
+                       ? QString::fromUtf8(text::kInputEmpty).arg(caption)
+                       : QString::fromUtf8(text::kInputNotANumber).arg(caption);
+        return QString::fromUtf8(text::kInputTooLarge).arg(caption);
     }
     if (error.result()) {
         if (error.kind() == ErrorKind::DivisionByZero)
-            return QStringLiteral("计算%1时除数为零，请检查输入。").arg(caption);
-        return QStringLiteral("%1的计算结果超出了数值范围，请检查输入。").arg(caption);
+            return QString::fromUtf8(text::kResultDivisionByZero).arg(caption);
+        return QString::fromUtf8(text::kResultOutOfRange).arg(caption);
     }
-    return QStringLiteral("计算无法完成，请检查输入。");
+    return QString::fromUtf8(text::kCalculationFailed);
 }
 
 }  // namespace
 
 QString DescribeError(const CalculationError& error, const QString& caption,
                       const QString& input_text) {
-    return QStringLiteral("%1：%2").arg(KindName(error.kind()), Detail(error, caption, input_text));
+    return QString::fromUtf8(text::kErrorLine)
+        .arg(KindName(error.kind()), Detail(error, caption, input_text));
 }
 
 }  // namespace quorvel

@@ -6,17 +6,24 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QToolTip>
 #include <QValidator>
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "cell_text.h"
-#include "control_table.h"
+#include "program_texts.h"
 
 namespace quorvel {
 
@@ -28,7 +35,7 @@ class LengthLimit final : public QValidator {
 
     State validate(QString& input, int&) const override {
         if (input.size() <= NumberField::kCapacity) return Acceptable;
-        field_->refuseLater(input.size());
+        field_->refuseLater(NumberField::Refusal::TooLong, input.size());
         return Invalid;
     }
 
@@ -46,6 +53,11 @@ constexpr int kHorizontalMargin = 2;
 constexpr int kTextInset = 3;
 // A tool tip is one line on screen; a text longer than this shows its start and a mark.
 constexpr qsizetype kToolTipLength = 256;
+
+// What ends a line or a cell in text copied from a spreadsheet or a document.
+bool EndsLineOrCell(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+}
 
 }  // namespace
 
@@ -94,12 +106,29 @@ void NumberField::updateToolTip() {
     const QString whole = text();
     QString tip;
     // The placeholder is always drawn whole, so it hides nothing a tip would have to show.
-    const bool placeholder = role_ == Role::ReadOut && whole == QLatin1String(kPlaceholderText);
+    const bool placeholder = role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder);
     if (!placeholder && !textFits(whole))
-        tip = whole.size() <= kToolTipLength ? whole
-                                             : whole.left(kToolTipLength) + QStringLiteral("…");
-    // A screen reader reads the tool tip as the description, so both follow every edit.
-    setToolTip(tip);
+        tip = whole.size() <= kToolTipLength
+                  ? whole
+                  : whole.left(kToolTipLength) + QString::fromUtf8(text::kToolTipCut);
+    tool_tip_ = tip;
+}
+
+bool NumberField::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        const bool handled = QLineEdit::event(event);
+        // After the style has polished the field, and set its margins, as some do.
+        if (event->type() == QEvent::Polish) fitTextMargins();
+        return handled;
+    }
+    // As QWidget shows its tool tip property.
+    if (tool_tip_.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tool_tip_, this);
+    }
+    return true;
 }
 
 void NumberField::selectAllFromStart() {
@@ -107,14 +136,44 @@ void NumberField::selectAllFromStart() {
     setSelection(length, -length);  // all selected, the cursor and the view at the start
 }
 
-void NumberField::refuseLater(qsizetype length) {
+void NumberField::refuseLater(Refusal why, qsizetype length) {
     // The refusal is told from the event loop, never from inside the edit being refused.
     if (refusal_pending_) return;
     refusal_pending_ = true;
-    QTimer::singleShot(0, this, [this, length] {
+    QTimer::singleShot(0, this, [this, why, length] {
         refusal_pending_ = false;
-        emit refused(length);
+        emit refused(why, length);
     });
+}
+
+void NumberField::pasteFrom(QClipboard::Mode mode) {
+    if (isReadOnly()) return;
+    QString text = QGuiApplication::clipboard()->text(mode);
+    // One spreadsheet cell comes with the line break or tab that ends it; a single-line box
+    // drops those. Anything still holding one is more than one value and would be cut or run
+    // together here, so none of it is taken.
+    const auto kept = std::find_if_not(text.crbegin(), text.crend(), EndsLineOrCell);
+    text.truncate(text.crend() - kept);
+    if (std::any_of(text.cbegin(), text.cend(), EndsLineOrCell)) {
+        refuseLater(Refusal::SeveralValues, text.size());
+        return;
+    }
+    if (text.isEmpty() && !hasSelectedText()) return;
+    insert(text);  // through the length limit, as every edit
+}
+
+QMenu* NumberField::createContextMenu() {
+    QMenu* menu = createStandardContextMenu();
+    // QLineEdit's 粘贴 is told apart by the slot it is connected to, never by its text. Qt 6.4
+    // connects it by signature, so only a disconnect by meta-method finds that connection.
+    const QMetaObject& line_edit = QLineEdit::staticMetaObject;
+    const QMetaMethod paste = line_edit.method(line_edit.indexOfSlot("paste()"));
+    const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+    for (QAction* action : menu->actions())
+        if (disconnect(action, triggered, this, paste))
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteFrom(QClipboard::Clipboard); });
+    return menu;
 }
 
 void NumberField::paintEvent(QPaintEvent* event) {
@@ -143,7 +202,7 @@ void NumberField::paintEvent(QPaintEvent* event) {
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     const int wanted = metrics.horizontalAdvance(drawn_);
-    if (drawn_ == QLatin1String(kPlaceholderText) && wanted > line.width()) {
+    if (drawn_ == QLatin1String(text::kPlaceholder) && wanted > line.width()) {
         // The placeholder says "no result"; cut, it would look like a clipped number.
         painter.translate(line.x(), 0);
         painter.scale(static_cast<qreal>(line.width()) / wanted, 1.0);
@@ -180,13 +239,33 @@ void NumberField::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void NumberField::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        // Shift+F10 is the menu key of keyboards without one.
-        const QPoint at = cursorRect().center();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+void NumberField::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the X11 selection.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly()) {
+        deselect();
+        pasteFrom(QClipboard::Selection);
         event->accept();
-        QCoreApplication::sendEvent(this, &menu);
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void NumberField::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createContextMenu());
+    menu->exec(event->globalPos());
+}
+
+void NumberField::requestContextMenuFromKeyboard() {
+    const QPoint at = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QCoreApplication::sendEvent(this, &menu);
+}
+
+void NumberField::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFrom(QClipboard::Clipboard);
+        event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -196,13 +275,6 @@ void NumberField::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     fitTextMargins();
     updateToolTip();
-}
-
-bool NumberField::event(QEvent* event) {
-    const bool handled = QLineEdit::event(event);
-    // After the style has polished the field, and set its margins, as some do.
-    if (event->type() == QEvent::Polish) fitTextMargins();
-    return handled;
 }
 
 void NumberField::changeEvent(QEvent* event) {

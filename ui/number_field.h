@@ -2,19 +2,26 @@
 
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QString>
+
+class QMenu;
 
 namespace quorvel {
 
 /// A text box of the main window. It holds its text exactly as written, and takes no edit
 /// that would make it longer than kCapacity (it reports it instead of cutting the text). A
-/// read-out without the focus draws its number as a spreadsheet cell of its width would.
+/// paste loses the line breaks and tabs that end it, as a cell copied from a spreadsheet
+/// carries them; a paste of several lines or cells is refused whole and reported. A read-out
+/// without the focus draws its number as a spreadsheet cell of its width would.
 class NumberField : public QLineEdit {
     Q_OBJECT
 
   public:
     enum class Role { Input, ReadOut };
+    /// Why an edit or a paste was refused.
+    enum class Refusal { TooLong, SeveralValues };
 
     /// The longest text a field holds; an edit beyond it is refused whole.
     static constexpr int kCapacity = 32767;
@@ -30,9 +37,19 @@ class NumberField : public QLineEdit {
     /// Selects the whole text with the cursor and the view at its start.
     void selectAllFromStart();
 
+    /// Puts the text of the clipboard `mode` in place of the selection, as Ctrl+V does.
+    void pasteFrom(QClipboard::Mode mode);
+
+    /// The standard context menu of a text box, whose 粘贴 pastes as pasteFrom does.
+    QMenu* createContextMenu();
+
+    /// Asks for the context menu as the Menu key does, at the text cursor.
+    void requestContextMenuFromKeyboard();
+
   signals:
-    /// An edit was refused because the text would have been `length` characters long.
-    void refused(qsizetype length);
+    /// An edit or a paste was refused whole; for TooLong, the text would have been `length`
+    /// characters long.
+    void refused(NumberField::Refusal why, qsizetype length);
 
   protected:
     bool event(QEvent* event) override;
@@ -40,6 +57,8 @@ class NumberField : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -51,10 +70,13 @@ class NumberField : public QLineEdit {
     void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
-    void refuseLater(qsizetype length);
+    void refuseLater(Refusal why, qsizetype length);
 
     Role role_;
     QString drawn_;
+    // Shown on hover, and kept out of the tool tip property, which Qt would also give screen
+    // readers as the description: that would read the value a second time.
+    QString tool_tip_;
     bool refusal_pending_ = false;
 };
 

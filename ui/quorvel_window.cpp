@@ -10,16 +10,23 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <memory>
+#include <variant>
 
 #include "about_window.h"
 #include "control_table.h"
+#include "desktop_placement.h"
 #include "error_report.h"
 #include "menu_bar_keys.h"
 #include "number_field.h"
+#include "program_texts.h"
 #include "quorvel_build_info.h"
+#include "readable_tool_tips.h"
 #include "twips.h"
 
 namespace quorvel {
@@ -58,17 +65,32 @@ class WindowFields final : public CalculationFields {
 void ShowWarning(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(build_info::kProductName), text,
                     QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8(text::kMessageOk));
     box.exec();
 }
 
-// Says why an edit did not happen; a refused paste must never look like a lost one.
-QString RefusalText(qsizetype length) {
+// Why an edit did not happen; a refused paste must never look like a lost one.
+QString RefusalText(NumberField::Refusal why, qsizetype length) {
+    if (why == NumberField::Refusal::SeveralValues) return QString::fromUtf8(text::kSeveralValues);
     const auto count = [](double n) { return QString::fromStdString(NumberToText(n)); };
-    return QStringLiteral(
-               "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。"
-               "框中的文本没有改动。")
+    return QString::fromUtf8(text::kTextTooLong)
         .arg(count(NumberField::kCapacity), count(static_cast<double>(length)));
+}
+
+// Moves `window`, not yet shown, to the centre of `over`, and wholly onto the screen `over` is
+// on. Its frame is taken to be as wide as that of `over`, which the same desktop draws.
+void PlaceOver(QWidget& window, const QWidget& over) {
+    const QSize frame = over.frameGeometry().size() - over.geometry().size();
+    QRect place(QPoint(), window.size() + frame);
+    place.moveCenter(over.frameGeometry().center());
+    if (const QScreen* screen = over.screen()) {
+        const QRect desk = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), desk.right()));
+        place.moveBottom(std::min(place.bottom(), desk.bottom()));
+        place.moveLeft(std::max(place.left(), desk.left()));
+        place.moveTop(std::max(place.top(), desk.top()));
+    }
+    window.move(place.topLeft());  // a window's position is that of its frame
 }
 
 }  // namespace
@@ -77,7 +99,7 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Quorvel"));
     setWindowTitle(QString::fromUtf8(build_info::kWindowTitle));
 
-    const QRect client = TwipsToPixels(1764, 1476, 4476, 3540);  // at its stored origin
+    const QRect client = TwipsToPixels(1764, 1476, 4476, 3540);
     auto* surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("client"));
     surface->setMinimumSize(client.size());
@@ -89,17 +111,31 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
         outputs_[i] = Field(ControlName(static_cast<OutputField>(i)));
 
     menuBar()->setNativeMenuBar(false);
-    QAction* about = menuBar()->addAction(QStringLiteral("关于"));
-    about->setObjectName(QStringLiteral("关于"));
+    QAction* about = menuBar()->addAction(QString::fromUtf8(text::kAbout));
+    about->setObjectName(QString::fromUtf8(text::kAbout));
     connect(about, &QAction::triggered, this, &Quorvel::关于_Click);
     new MenuBarKeys(this, menuBar(), about);
+    new ReadableToolTips(this);
+
+    // Shift+F10 is the Menu key of keyboards without one: the focused field's menu, and nothing
+    // else. Held as Qt's own shortcut, the key is Qt's on Windows too; left to Windows, it
+    // becomes a context-menu message there, and its key-up puts the window in menu mode under
+    // the menu (Down then opens the system menu, Return moves the window).
+    auto* menu_key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    menu_key->setContext(Qt::ApplicationShortcut);  // the About window's too
+    connect(menu_key, &QShortcut::activated, this, [] {
+        auto* field = qobject_cast<NumberField*>(QApplication::focusWidget());
+        if (field != nullptr && QApplication::activePopupWidget() == nullptr)
+            field->requestContextMenuFromKeyboard();
+    });
 
     auto* calculate = findChild<QPushButton*>(QStringLiteral("Command1"));
     auto* end = findChild<QPushButton*>(QStringLiteral("Command2"));
     connect(calculate, &QPushButton::clicked, this, &Quorvel::Command1_Click);
     connect(end, &QPushButton::clicked, this, &Quorvel::Command2_Click);
-    // Return and Enter press 计算 from anywhere in the window, as a dialog's default button;
-    // on a focused 结束 they press 结束.
+    // Return and Enter in a field press 计算 through the returnPressed connections below; this
+    // is no dialog, so a default button takes them only when it has the focus. Default, 计算
+    // is drawn as the window's main action; auto-default, a focused 结束 takes them too.
     calculate->setDefault(true);
     end->setAutoDefault(true);
 
@@ -109,11 +145,15 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
                 [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
         connect(field, &QLineEdit::returnPressed, calculate, &QPushButton::click);
         connect(field, &NumberField::refused, this,
-                [this](qsizetype length) { ShowWarning(this, RefusalText(length)); });
+                [this](NumberField::Refusal why, qsizetype length) {
+                    ShowWarning(this, RefusalText(why, length));
+                });
     }
 
-    // The menu bar stands above the client area.
-    setGeometry(client.adjusted(0, -menuBar()->sizeHint().height(), 0, 0));
+    // The menu bar stands above the client area. The desktop places the window as it places
+    // any new one, so a second copy of the program does not hide the first.
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    if (const std::optional<QPoint> place = DesktopPlacement()) move(*place);
 
     Form_Load();
     Input(InputField::Text1)->setFocus();
@@ -156,21 +196,26 @@ void Quorvel::Command1_Click() {
         run.results = fields.texts();
         last_run_ = std::move(run);
     } catch (const CalculationError& error) {
-        ReportFailure(error, fields.written());
-    } catch (const std::exception& error) {
-        ShowWarning(this, QStringLiteral("计算无法完成：%1").arg(QString::fromUtf8(error.what())));
+        ClearUnwritten(fields.written());
+        ReportFailure(error);
+    } catch (const std::exception&) {
+        // Out of memory, say: nothing a user could act on, and what() is neither Chinese nor
+        // meant for users.
+        ClearUnwritten(fields.written());
+        ShowWarning(this, QString::fromUtf8(text::kCalculationFailedInside));
     }
 }
 
-void Quorvel::ReportFailure(const CalculationError& error,
-                            const std::array<bool, kOutputFieldCount>& written) {
+void Quorvel::ClearUnwritten(const std::array<bool, kOutputFieldCount>& written) {
     // What the failed run wrote stays; no result of an earlier run may stand beside the new
     // inputs as if it belonged to them.
     for (std::size_t i = 0; i < kOutputFieldCount; ++i) {
         if (written[i]) continue;
-        Output(static_cast<OutputField>(i))->setText(kPlaceholder);
+        Output(static_cast<OutputField>(i))->setText(QString::fromUtf8(text::kPlaceholder));
     }
+}
 
+void Quorvel::ReportFailure(const CalculationError& error) {
     NumberField* culprit = error.input() ? Input(*error.input()) : nullptr;
     const QLineEdit* named = culprit != nullptr ? culprit
                              : error.result()   ? Output(*error.result())
@@ -192,7 +237,10 @@ void Quorvel::Command2_Click() {
 }
 
 void Quorvel::关于_Click() {
-    if (about_ == nullptr) about_ = new Form1;
+    if (about_ == nullptr) {
+        about_ = new Form1;
+        PlaceOver(*about_, *this);
+    }
     about_->show();
     about_->raise();
     about_->activateWindow();
@@ -202,9 +250,11 @@ QString Quorvel::InputsAndResultsTable() const {
     if (!last_run_) return {};
     QString table;
     for (const ControlRow& row : MainWindowControls()) {
-        const QString* value = row.input ? &last_run_->inputs[static_cast<std::size_t>(*row.input)]
-                               : row.output
-                                   ? &last_run_->results[static_cast<std::size_t>(*row.output)]
+        const auto* input = std::get_if<control::Input>(&row.kind);
+        const auto* output = std::get_if<control::ReadOut>(&row.kind);
+        const QString* value = input ? &last_run_->inputs[static_cast<std::size_t>(input->field)]
+                               : output
+                                   ? &last_run_->results[static_cast<std::size_t>(output->field)]
                                    : nullptr;
         if (value == nullptr) continue;
         table += Field(row.name)->accessibleName() + QLatin1Char('\t') + *value + QLatin1Char('\n');
@@ -212,11 +262,11 @@ QString Quorvel::InputsAndResultsTable() const {
     return table;
 }
 
-void Quorvel::ShowFieldMenu(QLineEdit* field, const QPoint& position) {
-    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+void Quorvel::ShowFieldMenu(NumberField* field, const QPoint& position) {
+    std::unique_ptr<QMenu> menu(field->createContextMenu());
     menu->setObjectName(QStringLiteral("fieldMenu"));
     menu->addSeparator();
-    QAction* copy = menu->addAction(QStringLiteral("复制输入和结果"));
+    QAction* copy = menu->addAction(QString::fromUtf8(text::kCopyInputsAndResults));
     copy->setObjectName(QStringLiteral("copyInputsAndResults"));
     copy->setEnabled(last_run_.has_value());  // nothing to copy before a run succeeds
     connect(copy, &QAction::triggered, this,

@@ -26,9 +26,6 @@ class Quorvel : public QMainWindow {
     explicit Quorvel(QWidget* parent = nullptr);
     ~Quorvel() override;
 
-    /// The text a read-out shows until a calculation writes it.
-    static inline const QString kPlaceholder = QString::fromUtf8(kPlaceholderText);
-
     /// The last successful calculation as a two-column, tab-separated table in reading order:
     /// each input as it was when 计算 was pressed and each result that run wrote. Empty when
     /// the last run failed or none has run.
@@ -40,9 +37,9 @@ class Quorvel : public QMainWindow {
     void Command2_Click();
     void 关于_Click();
 
-    void ShowFieldMenu(QLineEdit* field, const QPoint& position);
-    void ReportFailure(const CalculationError& error,
-                       const std::array<bool, kOutputFieldCount>& written);
+    void ShowFieldMenu(NumberField* field, const QPoint& position);
+    void ClearUnwritten(const std::array<bool, kOutputFieldCount>& written);
+    void ReportFailure(const CalculationError& error);
 
     NumberField* Field(const char* name) const;
     NumberField* Input(InputField field) const;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 /// A random finite argument of kind 0, 1 or 2: any bit pattern (every binade, most of them
 /// huge), the everyday range |x| < 100, and magnitudes 2^-30 to 2^60 spread evenly by exponent.
@@ -23,4 +23,4 @@ inline double RandomArgument(std::mt19937_64& random, int kind) {
     return std::ldexp(random() & 1 ? mantissa : -mantissa, exponent);
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support

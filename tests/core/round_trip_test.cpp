@@ -89,7 +89,7 @@ TEST(RoundTrip, WrittenTextReadsBackAsTheValueRoundedToFifteenDigits) {
     while (tried < 200'000) {
         // Uniform over bit patterns covers every magnitude, subnormals included.
         const double value = std::bit_cast<double>(random());
-        if (!std::isfinite(value) || std::fabs(value) > 1.79769313486231e308) continue;
+        if (!std::isfinite(value) || std::fabs(value) > kLargestReadable) continue;
         ++tried;
         ExpectRoundTrip(value);
         if (HasFailure()) return;

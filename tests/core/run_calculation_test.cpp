@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculation.h"
+#include "start_up_results.h"
 
 namespace quorvel {
 namespace {
@@ -44,6 +45,14 @@ std::array<std::string, kInputFieldCount> StartUpWith(InputField field, std::str
     return inputs;
 }
 
+// The results of the start-up inputs, in writing order.
+std::array<std::string, kOutputFieldCount> StartUpResults() {
+    std::array<std::string, kOutputFieldCount> texts;
+    for (std::size_t i = 0; i < kOutputFieldCount; ++i)
+        texts[i] = test_support::kStartUpResults[i][1];
+    return texts;
+}
+
 struct WorkedCase {
     const char* name;
     std::string alpha;
@@ -66,11 +75,7 @@ TEST_P(RunCalculationWorkedCases, WritesEverySevenResultsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartUpInputs, RunCalculationWorkedCases,
-    testing::Values(WorkedCase{"SpreadAngle15",
-                               "15",
-                               {"0.414110472167826", "0.207055236083913", "0.201048663234694",
-                                "0.153465397590361", "1.03440092130467", "1.38891498212973",
-                                "2.43496953924223"}},
+    testing::Values(WorkedCase{"SpreadAngle15", "15", StartUpResults()},
                     WorkedCase{"SpreadAngle0",
                                "0",
                                {"0.4", "0.2", "0.202758751009941", "0.2", "1.025",
@@ -113,8 +118,9 @@ TEST(RunCalculation, OverwritesReadOutsEditedByHand) {
     RecordingFields fields(kStartUp);
     fields.record.outputs.fill("edited");
     RunCalculation(fields);
-    EXPECT_EQ(fields.record.output(Text10), "0.414110472167826");
-    EXPECT_EQ(fields.record.output(Text9), "2.43496953924223");
+    const auto results = StartUpResults();
+    for (std::size_t i = 0; i < kOutputFieldCount; ++i)
+        EXPECT_EQ(fields.record.output(kOutputsInWritingOrder[i]), results[i]) << "result " << i;
 }
 
 struct BadInput {

@@ -49,6 +49,16 @@ INSTANTIATE_TEST_SUITE_P(FullWidthForms, TextToNumberAccepts,
                                          Accepted{"\u3000 2.5 \u3000", 2.5},
                                          Accepted{"0１２３４５６７８９", 123456789}));
 
+// The point of Chinese punctuation mode, and the no-break spaces a copy from a document or a
+// web page brings along, read as the point and blanks.
+INSTANTIATE_TEST_SUITE_P(ChinesePointsAndNoBreakSpaces, TextToNumberAccepts,
+                         testing::Values(Accepted{"。5", 0.5}, Accepted{"１５。５", 15.5},
+                                         Accepted{"15｡5", 15.5}, Accepted{"－０。５", -0.5},
+                                         Accepted{"6。", 6}, Accepted{"1。5e1", 15},
+                                         Accepted{"\u00A020", 20}, Accepted{"20\u00A0", 20},
+                                         Accepted{"\u202F6.5\u202F", 6.5},
+                                         Accepted{"\u00A0\u3000 \u202F2.5", 2.5}));
+
 class TextToNumberRejects : public testing::TestWithParam<std::string> {};
 
 TEST_P(TextToNumberRejects, TextThatIsNotANumberAsAConversionError) {
@@ -63,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // Full-width forms outside the number alphabet, and broken UTF-8.
                     "１５％", "\xEF\xBC", "1\xEF", "\xEF\xBC\xA6",
                     // A lead pair whose third byte is no continuation byte is no full-width form.
-                    "\xEF\xBC\x10", "1\xEF\xBC\x15", "1e469\xEF\xBC\x10"));
+                    "\xEF\xBC\x10", "1\xEF\xBC\x15", "1e469\xEF\xBC\x10",
+                    // One point only, and no blank inside a number, whatever their form; other
+                    // Chinese punctuation and other spaces stay what they are.
+                    "。", "1。2。3", "1.5。", "１．５｡", "1\u00A0000", "1\u202F5", "\u00A0",
+                    "\u202F\u00A0", "15、5", "15·5", "15，5", "\u2009 15", "15\u2007", "\xC2",
+                    "1\xC2", "\xE2\x80", "1\xE3\x80"));
 
 TEST(TextToNumber, ReportsAWrittenValueBeyondTheDoubleRangeAsOverflow) {
     for (const char* text : {"1e400", "-2e308", "1.7976931348623159e308", "１Ｅ４００",

@@ -43,7 +43,7 @@ TEST(TrigonometryProperty, StaysWithinOneUlpOfGlibcLongDoubleOnRandomArguments) 
     for (const Function& function : functions) {
         long long apart = 0;
         for (int i = 0; i < QUORVEL_TRIG_PROPERTY_COUNT; ++i) {
-            const double x = quorvel::testing::RandomArgument(random, i % 3);
+            const double x = quorvel::test_support::RandomArgument(random, i % 3);
             const double got = function.ours(x);
             const auto expected = static_cast<double>(function.reference(x));
             const std::int64_t distance = Ordinal(got) - Ordinal(expected);

@@ -3,9 +3,9 @@
 # Builds the Debian package, unpacks it into a scratch root and checks what an engineer gets:
 # the control fields, the files and their metadata, the licence, the hardening of the program,
 # lintian's verdict, and that the installed program opens its window.
-# Usage: package_test.sh CPACK CPACK_CONFIG WORK_DIR PACKAGE VERSION APP_ID WINDOW_TITLE
+# Usage: package_test.sh CPACK CPACK_CONFIG WORK_DIR PACKAGE VERSION APP_ID WINDOW_TITLE HOMEPAGE
 set -euo pipefail
-cpack=$1 config=$2 work=$3 package=$4 version=$5 app_id=$6 title=$7
+cpack=$1 config=$2 work=$3 package=$4 version=$5 app_id=$6 title=$7 homepage=$8
 export LC_ALL=C.UTF-8
 
 fail() {
@@ -54,8 +54,10 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libfontconfig1; do
     has_package "$library" "$depends" || fail "Depends lacks $library: $depends"
 done
-has_package fonts-noto-cjk "$(field Recommends)" ||
-    fail "Recommends lacks fonts-noto-cjk: $(field Recommends)"
+for recommended in fonts-noto-cjk qt6-wayland; do
+    has_package "$recommended" "$(field Recommends)" ||
+        fail "Recommends lacks $recommended: $(field Recommends)"
+done
 
 echo "== files"
 root=$work/root
@@ -67,11 +69,16 @@ for file in usr/bin/quorvel \
     "usr/share/icons/hicolor/256x256/apps/$app_id.png" \
     "usr/share/doc/$package/copyright" \
     "usr/share/doc/$package/changelog.gz" \
+    "usr/share/doc/$package/NotoSansCJK-OFL.txt" \
     "usr/share/man/man1/quorvel.1.gz" \
     "usr/share/man/zh_CN/man1/quorvel.1.gz"; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 [ -x "$root/usr/bin/quorvel" ] || fail "/usr/bin/quorvel is not executable"
+# The system's libraries are found without one, and a search path beside the program would let
+# files there stand in for them.
+search_path=$(readelf -d "$root/usr/bin/quorvel" | grep -E '\((RPATH|RUNPATH)\)' || true)
+[ -z "$search_path" ] || fail "/usr/bin/quorvel carries a library search path: $search_path"
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -Ev '^\./(usr/.*)?$' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
@@ -98,6 +105,21 @@ release_date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
 grep -q "<release version=\"$version\" date=\"$release_date\"" \
     "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "the changelog dates $version $release_date, the metainfo does not"
+
+# A build without a home page names none: no Homepage field, no Source, no <url> or screenshot.
+# (The Windows build's reproducibility test builds one with a home page.)
+if [ -z "$homepage" ]; then
+    [ -z "$(field Homepage)" ] || fail "Homepage is \"$(field Homepage)\" in a build without a home page"
+    ! grep -q '<url\|<screenshot' "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+        fail "the metainfo names a home page or screenshot in a build without a home page"
+    ! grep -q '^Source:' "$root/usr/share/doc/$package/copyright" ||
+        fail "the copyright file names a Source in a build without a home page"
+fi
+
+echo "== checksums"
+[ -f "$work/SHA256SUMS" ] || fail "no SHA256SUMS beside the package"
+(cd "$work" && sha256sum -c SHA256SUMS) || fail "SHA256SUMS does not match the package"
+grep -q " $(basename "$deb")\$" "$work/SHA256SUMS" || fail "SHA256SUMS does not cover $(basename "$deb")"
 
 echo "== licence"
 copyright=$root/usr/share/doc/$package/copyright

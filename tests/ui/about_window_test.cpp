@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "about_window.h"
@@ -15,7 +17,7 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 namespace {
 
@@ -43,6 +45,10 @@ class AboutWindowTest : public QObject {
     void closesOnEscape();
     void closesOnItsCloseBoxAndOpensAfreshNextTime();
     void leavesTheMainWindowUsable();
+    void keepsItsClientSizeAsItsLeast();
+    void opensCentredOverTheMainWindow_data();
+    void opensCentredOverTheMainWindow();
+    void isADialogToScreenReaders();
 
   private:
     Form1* openAbout() { return OpenAboutWindow(*window_); }
@@ -154,6 +160,55 @@ void AboutWindowTest::leavesTheMainWindowUsable() {
     ClickCalculate(*window_);
     QCOMPARE(LineEdit(*window_, "Text9")->text(), QStringLiteral("2.43496953924223"));
     QVERIFY(about->isVisible());
+    about->close();
+}
+
+void AboutWindowTest::keepsItsClientSizeAsItsLeast() {
+    Form1* about = openAbout();
+    QVERIFY(about != nullptr);
+    QCOMPARE(about->minimumSize(), QSize(250, 123));
+    about->resize(90, 40);  // as a drag of its frame would ask
+    QCOMPARE(about->size(), QSize(250, 123));
+    about->resize(400, 200);  // larger is allowed, as for the main window
+    QCOMPARE(about->size(), QSize(400, 200));
+    about->close();
+}
+
+void AboutWindowTest::opensCentredOverTheMainWindow_data() {
+    QTest::addColumn<QPoint>("offset");  // of the main window from the desktop's top left corner
+    QTest::newRow("near the top left") << QPoint(40, 30);
+    QTest::newRow("further right and down") << QPoint(500, 300);
+}
+
+void AboutWindowTest::opensCentredOverTheMainWindow() {
+    QFETCH(QPoint, offset);
+    const QRect desk = window_->screen()->availableGeometry();
+    window_->move(desk.topLeft() + offset);
+    QTRY_COMPARE(window_->frameGeometry().topLeft(), desk.topLeft() + offset);
+    Form1* about = openAbout();
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    const QPoint apart = about->frameGeometry().center() - window_->frameGeometry().center();
+    QVERIFY2(apart.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1, %2 from the centre").arg(apart.x()).arg(apart.y())));
+
+    // Open already, 关于 brings it to the front where the user has put it.
+    const QPoint moved = about->pos() + QPoint(30, 20);
+    about->move(moved);
+    QTRY_COMPARE(about->pos(), moved);
+    QCOMPARE(openAbout(), about);
+    QCOMPARE(about->pos(), moved);
+    about->close();
+}
+
+void AboutWindowTest::isADialogToScreenReaders() {
+    Form1* about = openAbout();
+    QVERIFY(about != nullptr);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(about);
+    QVERIFY(access != nullptr);
+    QCOMPARE(access->role(), QAccessible::Dialog);
+    QCOMPARE(access->text(QAccessible::Name), QStringLiteral("关于"));
+    QCOMPARE(access->childCount(), 4);  // its three texts and 确  定 remain reachable
     about->close();
 }
 

@@ -6,7 +6,11 @@
 #include <QFontInfo>
 #include <QTest>
 
+#include "about_window.h"
 #include "application_font.h"
+#include "control_table.h"
+#include "program_texts.h"
+#include "quorvel_build_info.h"
 
 using namespace quorvel;
 
@@ -28,6 +32,8 @@ class ApplicationFontTest : public QObject {
 
   private slots:
     void bundlesAFaceThatCoversTheProgramsTexts();
+    void bundledFaceDrawsEveryTextTheProgramShows_data();
+    void bundledFaceDrawsEveryTextTheProgramShows();
     void fallsBackToTheBundledFaceWhenTheSystemsLacksChinese();
     void keepsTheSystemsFaceWhenItCoversTheTexts();
     void keepsItsFontWhenAThemeSetsAnother();
@@ -44,6 +50,25 @@ void ApplicationFontTest::bundlesAFaceThatCoversTheProgramsTexts() {
     QVERIFY(!CoversTexts(bundled, QStringLiteral("龍")));
 }
 
+void ApplicationFontTest::bundledFaceDrawsEveryTextTheProgramShows_data() {
+    QTest::addColumn<QString>("text");
+    for (const char* text : text::kAll) QTest::newRow(text) << QString::fromUtf8(text);
+    for (const auto& controls : {MainWindowControls(), AboutWindowControls()})
+        for (const ControlRow& row : controls)
+            QTest::newRow(row.name) << QString::fromUtf8(row.text);
+    QTest::newRow("window title") << QString::fromUtf8(build_info::kWindowTitle);
+    // Qt's context menu and buttons, as its Chinese translation words them.
+    QFile toolkit(QStringLiteral(QUORVEL_TOOLKIT_TEXTS));
+    QVERIFY(toolkit.open(QIODevice::ReadOnly | QIODevice::Text));
+    for (const QString& line : QString::fromUtf8(toolkit.readAll()).split(QLatin1Char('\n')))
+        if (!line.isEmpty()) QTest::newRow(qPrintable(line)) << line;
+}
+
+void ApplicationFontTest::bundledFaceDrawsEveryTextTheProgramShows() {
+    QFETCH(QString, text);
+    QVERIFY(CoversTexts(BundledFamily(), text));
+}
+
 void ApplicationFontTest::fallsBackToTheBundledFaceWhenTheSystemsLacksChinese() {
     const QString latin = FamilyWithoutChinese();
     if (latin.isEmpty()) QSKIP("every installed face covers Chinese");
@@ -57,6 +82,12 @@ void ApplicationFontTest::keepsTheSystemsFaceWhenItCoversTheTexts() {
     const QFont system = ApplicationFont();
     QVERIFY(CoversTexts(QFontInfo(system).family(), ProgramTexts()));
     QCOMPARE(system.pointSize(), 9);
+#ifdef QUORVEL_USE_FONTCONFIG
+    // The build needs fonts-noto-cjk, so fontconfig has a face that covers the texts: the
+    // bundled one, which covers them too, must not be taken in its place.
+    QCOMPARE(QFontInfo(system).family(), QStringLiteral("Noto Sans CJK SC"));
+    QVERIFY(system.family() != BundledFamily());
+#endif
     // The first covering candidate wins, in the order given.
     const QString latin = FamilyWithoutChinese();
     const QFont chosen = ChooseApplicationFont({latin, QFontInfo(system).family()});

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "number_field.h"
 #include "quorvel_build_info.h"
@@ -11,18 +14,49 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 namespace {
 
-// The copy after a run of the start-up inputs, in reading order.
-const QString kStartUpTable = QStringLiteral(
-    "墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t15\n"
-    "端部长度\t1.38891498212973\nC\t0.414110472167826\ne1\t0.207055236083913\n"
-    "根部长度\t2.43496953924223\nC+h/no\t1.03440092130467\ne2\t0.201048663234694\n"
-    "e3\t0.153465397590361\n");
+enum class PasteWay { Keys, Menu };
+
+// Pastes the clipboard over the whole of `field`'s text, with Ctrl+V or with 粘贴 from its
+// context menu.
+void PasteOver(QLineEdit* field, PasteWay way) {
+    field->setFocus();
+    field->selectAll();
+    if (way == PasteWay::Keys) {
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    bool pasted = false;
+    // The menu runs its own event loop; look at it from inside. The timer ends with this call.
+    QTimer look;
+    look.setSingleShot(true);
+    look.callOnTimeout([&pasted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        // Qt names the item in the program's language; its shortcut is the same in every one.
+        const QString shortcut =
+            QLatin1Char('\t') +
+            QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (!action->text().endsWith(shortcut) || !action->isEnabled()) continue;
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            pasted = true;
+            return;
+        }
+        menu->close();
+    });
+    look.start(50);
+    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY2(pasted, "the field menu had no enabled paste item");
+}
 
 }  // namespace
+
+Q_DECLARE_METATYPE(PasteWay)
 
 class CopyAndPasteTest : public QObject {
     Q_OBJECT
@@ -40,6 +74,10 @@ class CopyAndPasteTest : public QObject {
     void refusesAPasteLongerThanAFieldHoldsWithAMessage_data();
     void refusesAPasteLongerThanAFieldHoldsWithAMessage();
     void takesAPasteAsLongAsAFieldHolds();
+    void takesOneSpreadsheetCellWithoutItsLineEnd_data();
+    void takesOneSpreadsheetCellWithoutItsLineEnd();
+    void refusesAPasteOfSeveralLinesOrCellsWithAMessage_data();
+    void refusesAPasteOfSeveralLinesOrCellsWithAMessage();
 
   private:
     std::unique_ptr<Quorvel> window_;
@@ -61,7 +99,7 @@ void CopyAndPasteTest::copiesTheInputsARunReadWithItsResults() {
     TypeOver(LineEdit(*window_, "Text7"), QStringLiteral("99"));
     const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text12"), true);
     QVERIFY(seen.copy_enabled);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kStartUpTable);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(kStartUpTable));
     QCOMPARE(LineEdit(*window_, "Text2")->text(), QStringLiteral("0.5"));
 
     ClickCalculate(*window_);  // the next run pairs the new input with its own results
@@ -76,7 +114,7 @@ void CopyAndPasteTest::offersNoCopyAfterAFailedRun() {
     ClickCalculate(*window_);
     TypeOver(LineEdit(*window_, "Text3"), QString());
     MessageBoxSeen box;
-    AnswerNextMessageBox(box);
+    const auto answering = AnswerNextMessageBox(box);
     ClickCalculate(*window_);
     QVERIFY(box.shown);
     const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text10"), true);
@@ -102,7 +140,7 @@ void CopyAndPasteTest::refusesAPasteLongerThanAFieldHoldsWithAMessage() {
     edit->setFocus();
     edit->selectAll();
     MessageBoxSeen box;
-    AnswerNextMessageBox(box);
+    const auto answering = AnswerNextMessageBox(box);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QTRY_VERIFY(box.shown);
     QCOMPARE(box.title, QString::fromUtf8(build_info::kProductName));
@@ -126,6 +164,77 @@ void CopyAndPasteTest::takesAPasteAsLongAsAFieldHolds() {
     QCOMPARE(width->text(), number);
     ClickCalculate(*window_);
     QCOMPARE(LineEdit(*window_, "Text10")->text(), QStringLiteral("1.03527618041957"));
+}
+
+void CopyAndPasteTest::takesOneSpreadsheetCellWithoutItsLineEnd_data() {
+    QTest::addColumn<PasteWay>("way");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("Excel's cell, Ctrl+V") << PasteWay::Keys << "Text1"
+                                          << "15\r\n"
+                                          << "15";
+    QTest::newRow("Excel's cell, 粘贴") << PasteWay::Menu << "Text2"
+                                        << "0.4\r\n"
+                                        << "0.4";
+    QTest::newRow("LibreOffice's cell") << PasteWay::Keys << "Text6"
+                                        << "2.5\n"
+                                        << "2.5";
+    QTest::newRow("a cell of a row, 粘贴") << PasteWay::Menu << "Text5"
+                                           << "6.5\t"
+                                           << "6.5";
+    QTest::newRow("blanks kept, breaks gone") << PasteWay::Keys << "Text3"
+                                              << "\u00A00.2 \r\n\r\n\t"
+                                              << "\u00A00.2 ";
+}
+
+void CopyAndPasteTest::takesOneSpreadsheetCellWithoutItsLineEnd() {
+    QFETCH(PasteWay, way);
+    QFETCH(QString, field);
+    QFETCH(QString, copied);
+    QFETCH(QString, pasted);
+    QLineEdit* edit = LineEdit(*window_, field.toUtf8().constData());
+    QGuiApplication::clipboard()->setText(copied);
+    PasteOver(edit, way);
+    QCOMPARE(edit->text(), pasted);
+    // The start-up values pasted back: the run reads them and shows no message.
+    MessageBoxSeen box;
+    const auto answering = AnswerNextMessageBox(box);
+    ClickCalculate(*window_);
+    QVERIFY2(!box.shown, qPrintable(box.text));
+    for (const auto& [name, text] : kStartUpResults)
+        QCOMPARE(LineEdit(*window_, name)->text(), QString::fromLatin1(text));
+}
+
+void CopyAndPasteTest::refusesAPasteOfSeveralLinesOrCellsWithAMessage_data() {
+    QTest::addColumn<PasteWay>("way");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("a column of cells, Ctrl+V") << PasteWay::Keys << "Text1"
+                                               << "15\r\n20\r\n";
+    QTest::newRow("a column of cells, 粘贴") << PasteWay::Menu << "Text2"
+                                             << "0.4\n0.5";
+    QTest::newRow("a row of cells") << PasteWay::Keys << "Text9"
+                                    << "0.4\t0.2\t0.6\r\n";
+    QTest::newRow("an empty line first") << PasteWay::Menu << "Text6"
+                                         << "\n2.5";
+}
+
+void CopyAndPasteTest::refusesAPasteOfSeveralLinesOrCellsWithAMessage() {
+    QFETCH(PasteWay, way);
+    QFETCH(QString, field);
+    QFETCH(QString, copied);
+    QLineEdit* edit = LineEdit(*window_, field.toUtf8().constData());
+    const QString before = edit->text();
+    QGuiApplication::clipboard()->setText(copied);
+    MessageBoxSeen box;
+    const auto answering = AnswerNextMessageBox(box);
+    PasteOver(edit, way);
+    QTRY_VERIFY(box.shown);
+    QCOMPARE(box.title, QString::fromUtf8(build_info::kProductName));
+    QVERIFY2(box.text.contains(QStringLiteral("多行或多个单元格")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("没有改动")), qPrintable(box.text));
+    QCOMPARE(edit->text(), before);  // nothing of it taken, not even its first line
 }
 
 QTEST_MAIN(CopyAndPasteTest)

@@ -7,12 +7,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
+#include <iterator>
+#include <vector>
 
 #include "application_font.h"
 #include "quorvel_build_info.h"
@@ -20,14 +20,7 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
-
-namespace {
-
-const char* const kReadOuts[] = {"Text7",  "Text9",  "Text10", "Text11",
-                                 "Text12", "Text13", "Text14"};
-
-}  // namespace
+using namespace quorvel::test_support;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -135,6 +128,8 @@ void MainWindowTest::sizesTheClientAreaBelowTheMenuBar() {
     QCOMPARE(window_->centralWidget()->mapTo(window_.get(), QPoint(0, 0)).y(),
              window_->menuBar()->height());
     QCOMPARE(window_->centralWidget()->findChildren<QWidget*>().size(), 28);
+    // Never placed by the program: the desktop puts it where it puts any new window.
+    QVERIFY(!window_->testAttribute(Qt::WA_Moved));
 }
 
 void MainWindowTest::captionsFitTheirControls_data() {
@@ -208,7 +203,7 @@ void MainWindowTest::restoresAnEditedReadOut() {
     QTest::keyClicks(end_length, "99");
     QCOMPARE(end_length->text(), QStringLiteral("99"));
     ClickCalculate(*window_);
-    QCOMPARE(end_length->text(), QStringLiteral("1.38891498212973"));
+    QCOMPARE(end_length->text(), QLatin1String(kStartUpResults[5][1]));
 }
 
 void MainWindowTest::ignoresLettersInTheFoundationThickness() {
@@ -216,7 +211,7 @@ void MainWindowTest::ignoresLettersInTheFoundationThickness() {
     thickness->selectAll();
     QTest::keyClicks(thickness, "abc");
     MessageBoxSeen seen;
-    AnswerNextMessageBox(seen);
+    const auto answering = AnswerNextMessageBox(seen);
     ClickCalculate(*window_);
     QVERIFY(!seen.shown);
     for (const auto& [name, text] : kStartUpResults)
@@ -229,46 +224,28 @@ void MainWindowTest::showsTheFirstDigitsOfAResultAndAllInItsToolTip() {
     for (const auto& [name, text] : kStartUpResults) {
         QLineEdit* field = LineEdit(*window_, name);
         QCOMPARE(field->cursorPosition(), 0);
-        QCOMPARE(field->toolTip(), QString::fromLatin1(text));
+        QCOMPARE(ShownToolTip(field), QString::fromLatin1(text));
     }
 }
 
 void MainWindowTest::copiesInputsAndResultsAsATable() {
     ClickCalculate(*window_);
-    const QString expected = QStringLiteral(
-        "墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t15\n"
-        "端部长度\t1.38891498212973\nC\t0.414110472167826\ne1\t0.207055236083913\n"
-        "根部长度\t2.43496953924223\nC+h/no\t1.03440092130467\ne2\t0.201048663234694\n"
-        "e3\t0.153465397590361\n");
-    QCOMPARE(window_->InputsAndResultsTable(), expected);
+    QCOMPARE(window_->InputsAndResultsTable(), QString::fromUtf8(kStartUpTable));
 }
 
 void MainWindowTest::offersTheCopyInEveryFieldsMenu() {
     ClickCalculate(*window_);
-    QGuiApplication::clipboard()->clear();
-    QLineEdit* field = LineEdit(*window_, "Text12");
-    const QString before = field->text();
-    bool found = false;
-    // The menu runs its own event loop; pick the action from inside it.
-    QTimer::singleShot(50, this, [&found] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("复制输入和结果")) {
-                found = true;
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &event);
-    QVERIFY(found);
-    QCOMPARE(QGuiApplication::clipboard()->text(), window_->InputsAndResultsTable());
-    QCOMPARE(field->text(), before);
+    std::vector<const char*> fields(std::begin(kInputFields), std::end(kInputFields));
+    fields.insert(fields.end(), std::begin(kReadOuts), std::end(kReadOuts));
+    for (const char* name : fields) {
+        QGuiApplication::clipboard()->clear();
+        QLineEdit* field = LineEdit(*window_, name);
+        const QString before = field->text();
+        const FieldMenuSeen seen = UseFieldMenu(field, true, MenuOpening::RightClick);
+        QVERIFY2(seen.shown && seen.has_copy && seen.copy_enabled, name);
+        QCOMPARE(QGuiApplication::clipboard()->text(), window_->InputsAndResultsTable());
+        QCOMPARE(field->text(), before);
+    }
 }
 
 void MainWindowTest::hasOneAboutItemWithoutDropDown() {

@@ -11,13 +11,9 @@
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 namespace {
-
-// The read-outs in the order the results are listed below.
-const char* const kReadOuts[] = {"Text10", "Text11", "Text12", "Text13",
-                                 "Text14", "Text7",  "Text9"};
 
 NumberField* Field(const QWidget& window, const char* name) {
     return window.findChild<NumberField*>(QString::fromUtf8(name));
@@ -86,10 +82,10 @@ void ReadOutTest::drawsEachResultAsACellAndKeepsItsText_data() {
                                                // where it fits with the platform font, else B
 
     const QStringList start{"15", "0.4", "0.2", "0.6", "6.5", "2.5"};
+    QStringList start_up_results;
+    for (const auto& [name, text] : kStartUpResults) start_up_results << QLatin1String(text);
     QTest::newRow("start-up inputs")
-        << start << QStringList{"0.414110472167826", "0.207055236083913", "0.201048663234694",
-                                "0.153465397590361", "1.03440092130467",  "1.38891498212973",
-                                "2.43496953924223"}
+        << start << start_up_results
         << QStringList{"0.414", "0.207", "0.201", "0.153", "1.034", "1.389", "2.435"};
     QTest::newRow("spread angle 90")
         << QStringList{"90", "0.4", "0.2", "0.6", "6.5", "2.5"}
@@ -128,17 +124,19 @@ void ReadOutTest::drawsEachResultAsACellAndKeepsItsText() {
         // What is held, copied, read out and shown on hover stays the whole text.
         QCOMPARE(field->text(), results[i]);
         const bool fits = expected == results[i];
-        QCOMPARE(field->toolTip(), fits ? QString() : results[i]);
+        QCOMPARE(ShownToolTip(field), fits ? QString() : results[i]);
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(access->text(QAccessible::Value), results[i]);
+        // The tool tip holds nothing the value does not: a screen reader reads it once.
+        QCOMPARE(access->text(QAccessible::Description), QString());
     }
 }
 
 void ReadOutTest::drawsThePlaceholderWhole() {
     for (const char* name : kReadOuts) {
         NumberField* field = Field(*window_, name);
-        QCOMPARE(Drawn(field), Quorvel::kPlaceholder);
-        QCOMPARE(field->toolTip(), QString());  // drawn whole, it hides nothing
+        QCOMPARE(Drawn(field), QLatin1String(text::kPlaceholder));
+        QCOMPARE(ShownToolTip(field), QString());  // drawn whole, it hides nothing
     }
 }
 
@@ -195,19 +193,25 @@ void ReadOutTest::toolTipsAndDescriptionsFollowEdits() {
     ClickCalculate(*window_);
     NumberField* end_length = Field(*window_, "Text7");
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(end_length);
-    QCOMPARE(end_length->toolTip(), QStringLiteral("1.38891498212973"));
-    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("1.38891498212973"));
+    const QLatin1String whole(kStartUpResults[5][1]);
+    QCOMPARE(ShownToolTip(end_length), whole);
+    // The value already says all the tip does; read as the description too, it would be read
+    // twice.
+    QCOMPARE(access->text(QAccessible::Value), whole);
+    QCOMPARE(access->text(QAccessible::Description), QString());
 
     TypeOver(end_length, QStringLiteral("99"));
-    QCOMPARE(end_length->toolTip(), QString());  // "99" fits: nothing hidden to show
+    QCOMPARE(ShownToolTip(end_length), QString());  // "99" fits: nothing hidden to show
     QCOMPARE(access->text(QAccessible::Description), QString());
 
     QLineEdit* angle = LineEdit(*window_, "Text1");
-    QCOMPARE(angle->toolTip(), QString());
+    QAccessibleInterface* angle_access = QAccessible::queryAccessibleInterface(angle);
+    QCOMPARE(ShownToolTip(angle), QString());
     TypeOver(angle, QStringLiteral("10.25"));
-    QCOMPARE(angle->toolTip(), QStringLiteral("10.25"));
+    QCOMPARE(ShownToolTip(angle), QStringLiteral("10.25"));
+    QCOMPARE(angle_access->text(QAccessible::Description), QString());
     TypeOver(angle, QStringLiteral("1"));
-    QCOMPARE(angle->toolTip(), QString());
+    QCOMPARE(ShownToolTip(angle), QString());
 }
 
 void ReadOutTest::selectsTheWholeNumberOnADoubleClick_data() {

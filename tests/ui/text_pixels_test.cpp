@@ -22,11 +22,12 @@
 
 #include "application_font.h"
 #include "number_field.h"
+#include "program_texts.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test_support;
 
 namespace {
 
@@ -271,7 +272,7 @@ FreeText TextOfField(NumberField* field, bool read_out) {
     if (read_out && !field->hasFocus()) {
         field->repaint();
         free.text = field->drawnText();
-        if (free.text == Quorvel::kPlaceholder) free.squeeze_width = field->textAreaWidth();
+        if (free.text == QString::fromUtf8(text::kPlaceholder)) free.squeeze_width = field->textAreaWidth();
         return free;
     }
     const QFontMetricsF metrics(field->font());
@@ -331,7 +332,7 @@ QStringList CheckWindow(QWidget* window, const QStringList& read_outs, int& chec
 
 QStringList ReadOutNames() {
     QStringList names;
-    for (const auto& result : kStartUpResults) names << QString::fromUtf8(result[0]);
+    for (const char* name : kReadOuts) names << QString::fromUtf8(name);
     return names;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,10 +12,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "application_font.h"
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 std::unique_ptr<Quorvel> ShowMainWindow() {
     return ShowMainWindow(ApplicationFont());
@@ -37,13 +39,12 @@ QPushButton* Button(const QWidget& window, const char* name) {
     return window.findChild<QPushButton*>(QString::fromUtf8(name));
 }
 
-void AnswerNextMessageBox(MessageBoxSeen& seen) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, polls = 0]() mutable {
+std::unique_ptr<QTimer> AnswerNextMessageBox(MessageBoxSeen& seen) {
+    auto poll = std::make_unique<QTimer>();
+    poll->callOnTimeout([timer = poll.get(), &seen, polls = 0]() mutable {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr && ++polls < 500) return;
-        poll->stop();
-        poll->deleteLater();
+        timer->stop();
         if (box == nullptr) return;
         seen.shown = true;
         seen.title = box->windowTitle();
@@ -53,6 +54,7 @@ void AnswerNextMessageBox(MessageBoxSeen& seen) {
         if (!buttons.isEmpty()) buttons.first()->click();
     });
     poll->start(10);
+    return poll;
 }
 
 QList<Form1*> VisibleAboutWindows() {
@@ -88,10 +90,29 @@ void TypeOver(QLineEdit* field, const QString& text) {
         QTest::keyClicks(field, text);
 }
 
-FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
+QString ShownToolTip(QWidget* widget) {
+    // Qt hides a tip only after a while; the last one must not pass for this one.
+    if (QWidget* earlier = ShownToolTipLabel()) earlier->close();
+    const QPoint at = widget->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QWidget* ShownToolTipLabel() {
+    if (!QToolTip::isVisible()) return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible()) return window;
+    return nullptr;
+}
+
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening opening) {
     FieldMenuSeen seen;
-    // The menu runs its own event loop; look at it from inside.
-    QTimer::singleShot(50, field, [&seen, choose_copy] {
+    // The menu runs its own event loop; look at it from inside. The timer ends with this call,
+    // should no menu have opened.
+    QTimer look;
+    look.setSingleShot(true);
+    look.callOnTimeout([&seen, choose_copy] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
         seen.shown = true;
@@ -107,9 +128,18 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy) {
         }
         menu->close();
     });
+    look.start(50);
     field->setFocus();
-    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    // A key reaches the active window only; a message box just closed may still hold that role.
+    if (!QTest::qWaitForWindowActive(field->window())) qWarning("the field's window is not active");
+    if (opening == MenuOpening::ShiftF10) {
+        QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        const QPoint inside(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+        QApplication::sendEvent(field, &event);
+    }
     return seen;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support

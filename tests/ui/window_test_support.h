@@ -5,28 +5,21 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 #include "about_window.h"
 #include "quorvel_window.h"
+#include "start_up_results.h"
 
 class QLineEdit;
 class QPushButton;
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 /// The six inputs, Text1 to Text6.
 inline constexpr const char* kInputFields[] = {"Text1", "Text2", "Text3",
                                                "Text4", "Text5", "Text6"};
-
-/// The read-outs in the order a run writes them, with their texts for the start-up inputs,
-/// worked out apart from the program.
-inline constexpr const char* kStartUpResults[][2] = {
-    {"Text10", "0.414110472167826"}, {"Text11", "0.207055236083913"},
-    {"Text12", "0.201048663234694"}, {"Text13", "0.153465397590361"},
-    {"Text14", "1.03440092130467"},  {"Text7", "1.38891498212973"},
-    {"Text9", "2.43496953924223"},
-};
 
 /// A shown, exposed main window with the application font, as the program starts it.
 std::unique_ptr<Quorvel> ShowMainWindow();
@@ -45,8 +38,10 @@ struct MessageBoxSeen {
 };
 
 /// Waits (from the event loop) for the next modal message box, records it and presses its
-/// button, so a test can click a control that opens one.
-void AnswerNextMessageBox(MessageBoxSeen& seen);
+/// button, so a test can click a control that opens one. The wait ends with the returned
+/// timer: keep it no longer than `seen`, so that it can neither outlive the test nor answer a
+/// later test's box.
+[[nodiscard]] std::unique_ptr<QTimer> AnswerNextMessageBox(MessageBoxSeen& seen);
 
 /// The About windows now shown.
 QList<Form1*> VisibleAboutWindows();
@@ -70,8 +65,20 @@ struct FieldMenuSeen {
     bool copy_enabled = false;
 };
 
-/// Opens `field`'s context menu with Shift+F10, records it and, when `choose_copy` is set and
-/// 复制输入和结果 is enabled, chooses that item with the keyboard; otherwise closes the menu.
-FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy);
+/// The tool tip `widget` shows when the pointer rests on it now, or an empty text when none.
+/// The tip is left shown, for ShownToolTipLabel().
+QString ShownToolTip(QWidget* widget);
 
-}  // namespace quorvel::testing
+/// The tool tip window now shown, or null.
+QWidget* ShownToolTipLabel();
+
+/// How a test opens a field's context menu.
+enum class MenuOpening { ShiftF10, RightClick };
+
+/// Opens `field`'s context menu (with Shift+F10 unless told otherwise), records it and, when
+/// `choose_copy` is set and 复制输入和结果 is enabled, chooses that item with the keyboard;
+/// otherwise closes the menu.
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy,
+                           MenuOpening opening = MenuOpening::ShiftF10);
+
+}  // namespace quorvel::test_support

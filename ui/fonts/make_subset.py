@@ -3,11 +3,14 @@
 """Cuts Noto Sans CJK SC down to the characters the program itself writes.
 
 The program draws its captions, buttons, messages and numbers with this face when the system
-has none that covers them. Only the characters found in the given text files are kept, with
-printable ASCII and the full-width forms a number may be typed in, so the face stays small.
+has none that covers them. Only the characters of the given texts are kept, with printable
+ASCII and the full-width forms a number may be typed in, so the face stays small. A C++ header
+(.h) gives the characters of its string literals, the program's table of texts and the
+generated build information; any other file gives all of its characters.
 
 Usage: make_subset.py SOURCE.ttc|otf OUTPUT.otf TEXT-FILE...
 """
+import re
 import sys
 
 from fontTools import subset
@@ -26,12 +29,40 @@ def source_face(path):
     return TTFont(path)
 
 
+# A comment, a raw string literal R"delimiter(...)delimiter", an ordinary one, or a character
+# literal (a quote after a digit separates digits instead); comments and character literals are
+# matched only to be skipped.
+CPP_TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)"'
+                       r"|(?<![0-9])'(?:[^'\\\n]|\\.)*'", re.S)
+
+
+# An escape that can stand for a character outside ASCII, which would hide it from this script.
+CODED_CHARACTER = re.compile(r"\\(?:[uUxN]|[0-7])")
+
+
+def string_literals(source):
+    """(offset, text, coded) of every string literal in C++ source, escapes as written; coded
+    says whether the literal writes a character by its code (\\u, \\x, octal)."""
+    for token in CPP_TOKEN.finditer(source):
+        if token.group(2) is not None:
+            yield token.start(), token.group(2), False
+        elif token.group(3) is not None:
+            yield token.start(), token.group(3), bool(CODED_CHARACTER.search(token.group(3)))
+
+
 def program_characters(paths):
     characters = set(range(0x20, 0x7F))  # printable ASCII: numbers, e-mail, typed text
     characters |= set(range(0xFF01, 0xFF5F)) | {0x3000}  # full-width forms and blank
     for path in paths:
         with open(path, encoding="utf-8") as text:
-            characters |= {ord(c) for c in text.read() if ord(c) >= 0x80}
+            content = text.read()
+        if path.endswith(".h"):
+            literals = list(string_literals(content))
+            for _, text, coded in literals:
+                if coded:
+                    sys.exit(f'{path}: "{text}": write the characters themselves, not codes')
+            content = "".join(text for _, text, _ in literals)
+        characters |= {ord(c) for c in content if ord(c) >= 0x80}
     return characters
 
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string>
+
+#include "number_grammar.h"
 
 namespace quorvel {
 namespace {
@@ -17,48 +20,28 @@ struct Decimal {
     long exponent = 0;
 };
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Reads [+-]digits[.digits][(E|e)[+-]digits], with at least one mantissa digit: the forms a
-// calculation writes and a person types. Works on the characters only, so no locale applies.
+// The number `text` writes, if the whole of it is one in the grammar TextToNumber reads and
+// NumberToText writes; blanks and full-width forms are left alone, as the program writes none.
 std::optional<Decimal> ReadDecimal(std::string_view text) {
-    Decimal number;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number.negative = text[i++] == '-';
-    std::string mantissa;
-    long point = -1;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            mantissa += text[i];
-        } else if (text[i] == '.' && point < 0) {
-            point = static_cast<long>(mantissa.size());
-        } else {
-            break;
-        }
-    }
-    if (mantissa.empty()) return std::nullopt;
-    if (point < 0) point = static_cast<long>(mantissa.size());
+    const std::optional<NumberPieces> pieces = SplitNumber(text);
+    if (!pieces) return std::nullopt;
+    std::string_view power = pieces->exponent;
+    power.remove_prefix(std::min(power.find_first_not_of('0'), power.size()));
+    // Nine digits keep the sums below well within a long; nobody writes more.
+    if (power.size() > 9) return std::nullopt;
     long exponent = 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool negative = false;
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-        const std::size_t start = i;
-        // Nine digits keep the sum below well within a long; nobody writes more.
-        for (; i < text.size() && IsDigit(text[i]) && i - start < 9; ++i)
-            exponent = exponent * 10 + (text[i] - '0');
-        if (i == start) return std::nullopt;
-        if (negative) exponent = -exponent;
-    }
-    if (i != text.size()) return std::nullopt;
+    for (const char digit : power) exponent = exponent * 10 + (digit - '0');
+    if (pieces->exponent_negative) exponent = -exponent;
 
+    Decimal number;
+    number.negative = pieces->negative;
+    const std::string mantissa = std::string(pieces->integer) + std::string(pieces->fraction);
     const std::size_t first = mantissa.find_first_not_of('0');
     if (first == std::string::npos) return number;  // zero
     const std::size_t last = mantissa.find_last_not_of('0');
     number.digits = mantissa.substr(first, last - first + 1);
-    number.exponent = point - static_cast<long>(first) - 1 + exponent;
+    number.exponent =
+        static_cast<long>(pieces->integer.size()) - static_cast<long>(first) - 1 + exponent;
     return number;
 }
 

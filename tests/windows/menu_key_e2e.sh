@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Drives the real quorvel.exe under Wine on a private X server with the keys Windows users use
+# for a field's menu: Shift+F10 opens it and nothing else, so the menu's own keys choose its
+# items and, once it is closed, the keys go back to the field, not to the window's system menu.
+# Also checks that Windows, not Qt, chose where the window opened.
+# Usage: menu_key_e2e.sh QUORVEL.EXE CONTROL-GEOMETRY.EXE WINE-PREFIX WINDOW-TITLE
+set -uo pipefail
+
+program=$1 geometry=$2 wine_prefix=$3 title=$4
+tools=(xclip)
+source "$(dirname "$0")/wine_session.sh"
+
+layout=$(timeout 60 bash "$(dirname "$0")/wine_run.sh" "$wine_prefix" "$geometry" 2>"$work/layout.log")
+[[ $layout == *CLIENT_HEIGHT=* ]] ||
+    { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
+eval "$layout"
+
+# Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
+export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
+"$WINE" "$program" &
+app=$!
+
+main=$(wait_for_wine_window "$app" "$title")
+[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
+client_of "$main" "$CLIENT_WIDTH" "$CLIENT_HEIGHT"
+main_left=$client_left main_top=$client_top
+
+click_control() {  # click_control NAME: the middle of the control, with the left button
+    local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
+    xdotool mousemove --sync $((main_left + ${!x} + ${!w} / 2)) $((main_top + ${!y} + ${!h} / 2)) click 1
+    sleep 0.3
+}
+clipboard() {  # Windows programs copy lines ending in CRLF
+    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+clear_clipboard() {
+    xclip -selection clipboard -i </dev/null >/dev/null 2>&1 &
+    sleep 0.2
+}
+# What the focused field holds, copied with Ctrl+A, Ctrl+C.
+focused_text() {
+    clear_clipboard
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.3
+    clipboard
+}
+# Where the main window's frame is on the desktop, as "X Y".
+frame_origin() {  # frame_origin WINDOW
+    xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *//p' | paste -sd' '
+}
+
+sleep 1
+click_control Command1  # 计算, so that the menu's 复制输入和结果 is there to choose
+placed=$(frame_origin "$main")
+
+# Shift+F10 in a read-out, then the menu's own keys: Up goes round to its last item,
+# 复制输入和结果, and Return chooses it.
+click_control Text12
+clear_clipboard
+xdotool key --clearmodifiers shift+F10
+sleep 0.5
+xdotool key Up Return
+sleep 0.5
+table=$(clipboard)
+check "Shift+F10, Up, Return chose 复制输入和结果" grep -qx $'e2\t0.201048663234694' <<<"$table"
+check "Return did not start moving the window" test "$(frame_origin "$main")" = "$placed"
+
+# Closed with Escape, the menu leaves the keys with the field: the first Escape is the menu's,
+# and what follows is typed into the field, not into a system menu.
+click_control Text1
+xdotool key --clearmodifiers shift+F10
+sleep 0.5
+xdotool key Escape
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 -- 25
+sleep 0.3
+check "after Escape the keys go to the field" test "$(focused_text)" = 25
+xdotool key Down Return  # Down in a field does nothing; Return presses 计算
+sleep 0.5
+check "Down opened no system menu, Return pressed 计算" test "$(frame_origin "$main")" = "$placed"
+click_control Text10
+# C = 0.4 / cos(25°), worked out apart from the program.
+check "计算 ran with the typed angle" test "$(focused_text)" = 0.441351167596722
+check "the program is still running" kill -0 "$app"
+click_control Command2  # 结束
+check_ended_by_itself "$app" 100
+kill -0 "$app" 2>/dev/null || app=
+
+# Placed by Windows as any new window, not centred on the screen as Qt would: Windows puts each
+# new window a step further along, so a second copy does not hide the first. Wine puts every
+# one at its desktop's top left corner, so only that can be seen here.
+read -r left top <<<"$placed"
+echo "the main window's frame is at $left $top on the Wine desktop"
+check "the main window is where Windows places a new window" test "$left" -le 8 -a "$top" -le 8
+[ "$failures" -eq 0 ]
