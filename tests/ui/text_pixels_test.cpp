@@ -272,7 +272,8 @@ FreeText TextOfField(NumberField* field, bool read_out) {
     if (read_out && !field->hasFocus()) {
         field->repaint();
         free.text = field->drawnText();
-        if (free.text == QString::fromUtf8(text::kPlaceholder)) free.squeeze_width = field->textAreaWidth();
+        if (free.text == QString::fromUtf8(text::kPlaceholder))
+            free.squeeze_width = field->textAreaWidth();
         return free;
     }
     const QFontMetricsF metrics(field->font());
