@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,17 @@ bool SameCategory(const char* logged, const char* expected) {
 }
 
 QtMessageHandler previous_handler = nullptr;
+// Qt may log from its own threads (the X connection's reader, D-Bus) while the application
+// starts.
+std::mutex held_mutex;
 std::vector<HeldMessage> held;
+bool holding = false;  // false once the guard has ended, for a thread already in the handler
+
+std::vector<HeldMessage> TakeHeld(bool hold_on) {
+    const std::lock_guard lock(held_mutex);
+    holding = hold_on;
+    return std::exchange(held, {});
+}
 
 bool SaysNoDisplay(const HeldMessage& message) {
     const QByteArray text = message.text.toUtf8();
@@ -66,10 +77,17 @@ void PassOn(const HeldMessage& message) {
 void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     HeldMessage message{type, context.file, context.line, context.function, context.category, text};
     if (type != QtFatalMsg) {
-        held.push_back(std::move(message));
+        {
+            const std::lock_guard lock(held_mutex);
+            if (holding) {
+                held.push_back(std::move(message));
+                return;
+            }
+        }
+        PassOn(message);
         return;
     }
-    const std::vector<HeldMessage> before = std::exchange(held, {});
+    const std::vector<HeldMessage> before = TakeHeld(false);
     bool no_display = false;
     for (const HeldMessage& earlier : before) no_display = no_display || SaysNoDisplay(earlier);
     if (no_display) {
@@ -89,12 +107,13 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
 }  // namespace
 
 DisplayGuard::DisplayGuard() {
+    TakeHeld(true);
     previous_handler = qInstallMessageHandler(HoldOrFail);
 }
 
 DisplayGuard::~DisplayGuard() {
     qInstallMessageHandler(previous_handler);
-    for (const HeldMessage& message : std::exchange(held, {})) PassOn(message);
+    for (const HeldMessage& message : TakeHeld(false)) PassOn(message);
 }
 
 }  // namespace quorvel

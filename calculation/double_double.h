@@ -5,6 +5,8 @@
 
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #if defined(__FMA__)
 #include <cmath>
 #endif
@@ -29,6 +31,20 @@ inline DoubleDouble TwoSum(double a, double b) {
     return {s, (a - (s - bb)) + (b - bb)};
 }
 
+/// x as hi + lo, each of at most 26 significant bits, so that products of halves are exact
+/// (Veltkamp's split), barring overflow.
+inline DoubleDouble Split(double x) {
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+    const double t = kSplitter * x;
+    const double hi = t - (t - x);
+    return {hi, x - hi};
+}
+
+/// x cut to its leading 26 significant bits: its products with the halves of a split are exact.
+inline double Head(double x) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~((std::uint64_t{1} << 27) - 1));
+}
+
 /// a * b exactly, barring overflow and underflow.
 inline DoubleDouble TwoProduct(double a, double b) {
     const double p = a * b;
@@ -36,15 +52,10 @@ inline DoubleDouble TwoProduct(double a, double b) {
     // The fused instruction gives the same exact error as the split below, faster.
     return {p, std::fma(a, b, -p)};
 #else
-    // Veltkamp's split into halves of 26 bits, whose products are exact (Dekker).
-    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
-    const double ta = kSplitter * a;
-    const double ah = ta - (ta - a);
-    const double al = a - ah;
-    const double tb = kSplitter * b;
-    const double bh = tb - (tb - b);
-    const double bl = b - bh;
-    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+    // Dekker's product of the halves.
+    const DoubleDouble x = Split(a);
+    const DoubleDouble y = Split(b);
+    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 #endif
 }
 

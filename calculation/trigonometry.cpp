@@ -17,7 +17,8 @@
 #include "double_double.h"
 #include "trigonometry_tables.h"
 
-#if defined(__FAST_MATH__)
+// -ffinite-math-only alone would also compile away every std::isfinite of the calculation.
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error \
     "the trigonometry relies on IEEE 754 arithmetic in the order written; build without fast-math"
 #endif
@@ -354,18 +355,29 @@ double Tan(double x) {
     const double t_rest = r.lo + tan_d_less_d;  // t = d + t_rest
     const DoubleDouble sum = dd::TwoSum(tan_a, d);
     const DoubleDouble numerator = dd::FastTwoSum(sum.hi, sum.lo + (tan_a_lo + t_rest));
-    const DoubleDouble product = dd::TwoProduct(tan_a, d);
-    const DoubleDouble one_less = dd::FastTwoSum(1, -product.hi);
-    const DoubleDouble denominator =
-        dd::FastTwoSum(one_less.hi, one_less.lo - (product.lo + (tan_a * t_rest + tan_a_lo * d)));
-    // tan(r + pi/2) = -1 / tan r; the quotient of the unrounded pair is rounded once. The
-    // division starts from the divisor to double precision, without waiting for the pair.
-    const unsigned odd = reduced.quadrant & 1;
-    const DoubleDouble both[2] = {numerator, denominator};
-    const double estimates[2] = {tan_a + (d + t_rest), 1 - tan_a * (d + t_rest)};
-    const unsigned negative = (odd ^ static_cast<unsigned>(x < 0)) & 1;
-    return kSigns[negative] *
-           Round(dd::DivideByInverse(both[odd], both[odd ^ 1], 1 / estimates[odd ^ 1]));
+    // 1 - T t, with T d to within 2^-79: the head of T (26 bits) times the halves of d exactly,
+    // its tail times d rounded. The pair is left unnormalised, its low part below 2^-25, which
+    // the division below takes as it is.
+    const double head = dd::Head(tan_a);
+    const dd::DoubleDouble d_halves = dd::Split(d);
+    const DoubleDouble one_less = dd::FastTwoSum(1, -(head * d_halves.hi));
+    const DoubleDouble denominator = {
+        one_less.hi, one_less.lo - (head * d_halves.lo +
+                                    ((tan_a - head) * d + (tan_a * t_rest + tan_a_lo * d)))};
+    // tan(r + pi/2) = -1 / tan r. The division starts from the divisor to double precision,
+    // without waiting for the pair. Its first quotient is cut to 26 bits, so that its products
+    // with the halves of the divisor are exact and the remainder needs no full product; the
+    // quotient is good to about 2^-76, and the sum of its two parts is the one final rounding.
+    const bool odd = (reduced.quadrant & 1) != 0;
+    const DoubleDouble top = odd ? denominator : numerator;
+    const DoubleDouble bottom = odd ? numerator : denominator;
+    const double inverse = 1 / (odd ? tan_a + (d + t_rest) : 1 - tan_a * (d + t_rest));
+    const double q1 = dd::Head(top.hi * inverse);
+    const dd::DoubleDouble bottom_halves = dd::Split(bottom.hi);
+    const double remainder =
+        (((top.hi - q1 * bottom_halves.hi) - q1 * bottom_halves.lo) + top.lo) - q1 * bottom.lo;
+    const unsigned negative = (static_cast<unsigned>(odd) ^ static_cast<unsigned>(x < 0)) & 1;
+    return kSigns[negative] * (q1 + remainder * inverse);
 }
 
 double Atan(double x) {

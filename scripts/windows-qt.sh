@@ -74,30 +74,36 @@ windows_qt_prefix() {
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/qt-$(windows_qt_version | sed 's/[^A-Za-z0-9.]/_/g')-$key"
 }
 
-# apt-get source needs deb-src lines; a fresh machine has none. Adds them for the suites the
-# deb lines already use, in a file of its own that is easy to remove.
-windows_qt_add_deb_src() {
-    grep -Eqs '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-        /etc/apt/sources.list.d/*.sources && return 0
-    local file
+# Fetches the qt6-base source of version $2 into the folder $1. apt-get source needs deb-src
+# lines, which a fresh machine lacks: they are written, for the suites the system's Debian deb
+# lines use, into an apt set-up of its own in $1/apt, with its own package lists and caches, so
+# that the system's apt is never touched (the system's keys and settings are only read).
+windows_qt_fetch_source() {
+    local work=$1 version=$2
+    local apt="$work/apt" file
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+    : >"$apt/sources.list"
     for file in /etc/apt/sources.list.d/*.sources; do
         # Only Debian's own archives carry source packages.
         grep -qs '^URIs:.*debian' "$file" || continue
-        sed -n '/^Types:/s/\bdeb\b/deb-src/;p' "$file" |
-            as_root tee "/etc/apt/sources.list.d/quorvel-src-$(basename "$file")" >/dev/null
+        sed -n '/^Types:/s/\bdeb\b/deb-src/;p' "$file" >"$apt/sources.list.d/$(basename "$file")"
     done
     if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-            as_root tee /etc/apt/sources.list.d/quorvel-src.list >/dev/null
+        sed -n 's/^deb\(-src\)\? /deb-src /p' /etc/apt/sources.list | sort -u >"$apt/sources.list"
     fi
-    as_root apt-get update -q || fail "apt-get update failed after adding the deb-src lines"
-}
-
-# Takes those lines out again once the source is fetched, so that apt is configured as it was
-# (its next update drops the source lists).
-windows_qt_remove_deb_src() {
-    compgen -G '/etc/apt/sources.list.d/quorvel-src*' >/dev/null || return 0
-    as_root rm -f /etc/apt/sources.list.d/quorvel-src*
+    # The system's hooks after an update refresh the system's own caches: not for these lists.
+    cat >"$apt/apt.conf" <<APT
+Dir::Etc::SourceList "$apt/sources.list";
+Dir::Etc::SourceParts "$apt/sources.list.d";
+Dir::State::Lists "$apt/lists";
+Dir::Cache "$apt/cache";
+#clear APT::Update::Pre-Invoke;
+#clear APT::Update::Post-Invoke;
+#clear APT::Update::Post-Invoke-Success;
+APT
+    apt-get -c "$apt/apt.conf" update -q || fail "apt-get update failed for the deb-src lines"
+    (cd "$work" && apt-get -c "$apt/apt.conf" source -q --download-only "qt6-base=$version") ||
+        fail "could not fetch the qt6-base $version source"
 }
 
 # Runs Qt's configure in $2/build for the source in $2/src, to install into $3. $1: the project.
@@ -236,12 +242,8 @@ windows_qt_build() {
     work="$prefix.work"
     rm -rf "$work" "$prefix"
     mkdir -p "$work"
-    windows_qt_add_deb_src
     echo "quorvel: building Qt $version for Windows into $prefix (once per machine; long)"
-    local fetched=0
-    (cd "$work" && apt-get source -q --download-only "qt6-base=$version") || fetched=$?
-    windows_qt_remove_deb_src
-    [ "$fetched" -eq 0 ] || fail "could not fetch the qt6-base $version source"
+    windows_qt_fetch_source "$work" "$version"
     (cd "$work" && dpkg-source -x qt6-base_*.dsc src >/dev/null) ||
         fail "could not unpack the qt6-base $version source"
     windows_qt_edit_source "$work/src"

@@ -7,12 +7,23 @@ check() {  # check DESCRIPTION COMMAND...
     if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
 }
 
-# Checks that process PID, a child of this shell, ends by itself within TENTHS tenths of a
-# second after 结束 and with status 0.
-check_ended_by_itself() {  # check_ended_by_itself PID TENTHS
-    local _ status
-    for _ in $(seq "$2"); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$1" 2>/dev/null; then
+# Runs CONDITION, a command line, every tenth of a second until it succeeds or SECONDS have
+# passed, and returns its last status. For each "after this, that shows": a loaded machine or
+# Wine takes its own time, which a fixed sleep would race.
+wait_until() {  # wait_until CONDITION SECONDS
+    local _
+    for _ in $(seq $(($2 * 10))); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    eval "$1"
+}
+
+# Checks that process PID, a child of this shell, ends by itself within SECONDS after 结束 and
+# with status 0.
+check_ended_by_itself() {  # check_ended_by_itself PID SECONDS
+    local status
+    if ! wait_until "! kill -0 $1 2>/dev/null" "$2"; then
         check "结束 ended the program" false
         return
     fi

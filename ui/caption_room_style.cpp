@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -44,25 +46,33 @@ void CaptionRoomStyle::drawControl(ControlElement element, const QStyleOption* o
 void CaptionRoomStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                      QPainter* painter, const QWidget* widget) const {
     const auto* button = qobject_cast<const QAbstractButton*>(widget);
-    if (element != PE_FrameFocusRect || button == nullptr) {
+    const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+    if (element != PE_FrameFocusRect || button == nullptr || focus == nullptr) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // The caption's ink, centred on the button as the label draws it.
+    // The caption's ink, centred on the button as the label draws it, to a pixel or so: the
+    // font engine may place the line a fraction of a pixel apart.
     const QFontMetrics metrics = option->fontMetrics;
     const QRect face = button->rect();
     const QRect tight = metrics.tightBoundingRect(button->text());
     const int left = face.x() + (face.width() - metrics.horizontalAdvance(button->text())) / 2;
     const int baseline = face.y() + (face.height() - metrics.height()) / 2 + metrics.ascent();
     const QRect ink = tight.translated(left, baseline);
-    QStyleOptionFocusRect around = *qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+    QStyleOptionFocusRect around = *focus;
     const bool crosses =
         ink.intersects(around.rect) && !around.rect.adjusted(1, 1, -1, -1).contains(ink);
-    if (crosses) {
-        // Round the caption with a pixel between, on the frame's inner line if it must be.
-        around.rect = (around.rect | ink.adjusted(-2, -2, 2, 2)) & face.adjusted(1, 1, -1, -1);
+    if (!crosses) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
     }
+    // Round the caption with a pixel between, on the frame's inner line if it must be; where
+    // the button is too low even for that, the frame breaks off at the caption.
+    around.rect = (around.rect | ink.adjusted(-2, -2, 2, 2)) & face.adjusted(1, 1, -1, -1);
+    painter->save();
+    painter->setClipRegion(QRegion(face) - QRegion(ink.adjusted(-2, -2, 2, 2)), Qt::IntersectClip);
     QProxyStyle::drawPrimitive(element, &around, painter, widget);
+    painter->restore();
 }
 
 }  // namespace quorvel

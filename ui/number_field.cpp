@@ -115,20 +115,20 @@ void NumberField::updateToolTip() {
 }
 
 bool NumberField::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        // As QWidget shows its tool tip property.
-        if (tool_tip_.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tool_tip_, this);
-        }
-        return true;
+    if (event->type() != QEvent::ToolTip) {
+        const bool handled = QLineEdit::event(event);
+        // After the style has polished the field, and set its margins, as some do.
+        if (event->type() == QEvent::Polish) fitTextMargins();
+        return handled;
     }
-    const bool handled = QLineEdit::event(event);
-    // After the style has polished the field, and set its margins, as some do.
-    if (event->type() == QEvent::Polish) fitTextMargins();
-    return handled;
+    // As QWidget shows its tool tip property.
+    if (tool_tip_.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tool_tip_, this);
+    }
+    return true;
 }
 
 void NumberField::selectAllFromStart() {

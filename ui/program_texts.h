@@ -50,7 +50,7 @@ namespace quorvel::text {
     TEXT(kResultDivisionByZero, "计算%1时除数为零，请检查输入。")                                 \
     TEXT(kResultOutOfRange, "%1的计算结果超出了数值范围，请检查输入。")                           \
     TEXT(kCalculationFailed, "计算无法完成，请检查输入。")                                        \
-    TEXT(kCalculationFailedWhy, "计算无法完成：%1")                                               \
+    TEXT(kCalculationFailedInside, "计算无法完成：程序内部出错，请再试一次。")                    \
     TEXT(kTextTooLong,                                                                            \
          "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。" \
          "框中的文本没有改动。")                                                                  \

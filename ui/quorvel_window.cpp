@@ -196,23 +196,26 @@ void Quorvel::Command1_Click() {
         run.results = fields.texts();
         last_run_ = std::move(run);
     } catch (const CalculationError& error) {
-        ReportFailure(error, fields.written());
-    } catch (const std::exception& error) {
-        ShowWarning(
-            this,
-            QString::fromUtf8(text::kCalculationFailedWhy).arg(QString::fromUtf8(error.what())));
+        ClearUnwritten(fields.written());
+        ReportFailure(error);
+    } catch (const std::exception&) {
+        // Out of memory, say: nothing a user could act on, and what() is neither Chinese nor
+        // meant for users.
+        ClearUnwritten(fields.written());
+        ShowWarning(this, QString::fromUtf8(text::kCalculationFailedInside));
     }
 }
 
-void Quorvel::ReportFailure(const CalculationError& error,
-                            const std::array<bool, kOutputFieldCount>& written) {
+void Quorvel::ClearUnwritten(const std::array<bool, kOutputFieldCount>& written) {
     // What the failed run wrote stays; no result of an earlier run may stand beside the new
     // inputs as if it belonged to them.
     for (std::size_t i = 0; i < kOutputFieldCount; ++i) {
         if (written[i]) continue;
         Output(static_cast<OutputField>(i))->setText(QString::fromUtf8(text::kPlaceholder));
     }
+}
 
+void Quorvel::ReportFailure(const CalculationError& error) {
     NumberField* culprit = error.input() ? Input(*error.input()) : nullptr;
     const QLineEdit* named = culprit != nullptr ? culprit
                              : error.result()   ? Output(*error.result())

@@ -38,8 +38,8 @@ class Quorvel : public QMainWindow {
     void 关于_Click();
 
     void ShowFieldMenu(NumberField* field, const QPoint& position);
-    void ReportFailure(const CalculationError& error,
-                       const std::array<bool, kOutputFieldCount>& written);
+    void ClearUnwritten(const std::array<bool, kOutputFieldCount>& written);
+    void ReportFailure(const CalculationError& error);
 
     NumberField* Field(const char* name) const;
     NumberField* Input(InputField field) const;

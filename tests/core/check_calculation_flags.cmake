@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless every source of the calculation library is compiled, as the build really runs it,
-# with floating-point contraction off and with no fast-math option in force.
+# with floating-point contraction off and with no fast-math or finite-math option in force.
 #   cmake -DCOMMANDS=<build>/compile_commands.json -DSOURCES=<source>/calculation -P <this file>
 cmake_minimum_required(VERSION 3.22)
 
@@ -29,6 +29,7 @@ foreach(i RANGE ${last})
     # The last of each kind of option is the one in force.
     set(contract "")
     set(fast_math OFF)
+    set(finite_math OFF)  # on its own it compiles away every std::isfinite
     set(msvc_precise OFF)
     foreach(argument IN LISTS arguments)
         if(argument MATCHES "^-ffp-contract=(.*)$")
@@ -37,6 +38,10 @@ foreach(i RANGE ${last})
             set(fast_math "${argument}")
         elseif(argument MATCHES "^-fno-(fast-math|unsafe-math-optimizations)$")
             set(fast_math OFF)
+        elseif(argument STREQUAL "-ffinite-math-only")
+            set(finite_math "${argument}")
+        elseif(argument STREQUAL "-fno-finite-math-only")
+            set(finite_math OFF)
         elseif(argument MATCHES "^[-/]fp:(precise|strict)$")
             set(msvc_precise ON)
         elseif(argument MATCHES "^[-/]fp:fast$")
@@ -44,9 +49,11 @@ foreach(i RANGE ${last})
         endif()
     endforeach()
 
-    if(fast_math)
-        message(FATAL_ERROR "${file} is compiled with ${fast_math}")
-    endif()
+    foreach(option IN ITEMS "${fast_math}" "${finite_math}")
+        if(option)
+            message(FATAL_ERROR "${file} is compiled with ${option}")
+        endif()
+    endforeach()
     if(NOT contract STREQUAL "off" AND NOT msvc_precise)
         message(FATAL_ERROR "${file} is compiled without -ffp-contract=off (or /fp:precise)")
     endif()

@@ -82,6 +82,12 @@ void ApplicationFontTest::keepsTheSystemsFaceWhenItCoversTheTexts() {
     const QFont system = ApplicationFont();
     QVERIFY(CoversTexts(QFontInfo(system).family(), ProgramTexts()));
     QCOMPARE(system.pointSize(), 9);
+#ifdef QUORVEL_USE_FONTCONFIG
+    // The build needs fonts-noto-cjk, so fontconfig has a face that covers the texts: the
+    // bundled one, which covers them too, must not be taken in its place.
+    QCOMPARE(QFontInfo(system).family(), QStringLiteral("Noto Sans CJK SC"));
+    QVERIFY(system.family() != BundledFamily());
+#endif
     // The first covering candidate wins, in the order given.
     const QString latin = FamilyWithoutChinese();
     const QFont chosen = ChooseApplicationFont({latin, QFontInfo(system).family()});

@@ -30,7 +30,10 @@ void PasteOver(QLineEdit* field, PasteWay way) {
         return;
     }
     bool pasted = false;
-    QTimer::singleShot(50, field, [&pasted] {
+    // The menu runs its own event loop; look at it from inside. The timer ends with this call.
+    QTimer look;
+    look.setSingleShot(true);
+    look.callOnTimeout([&pasted] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
         // Qt names the item in the program's language; its shortcut is the same in every one.
@@ -46,6 +49,7 @@ void PasteOver(QLineEdit* field, PasteWay way) {
         }
         menu->close();
     });
+    look.start(50);
     QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY2(pasted, "the field menu had no enabled paste item");
 }
@@ -110,7 +114,7 @@ void CopyAndPasteTest::offersNoCopyAfterAFailedRun() {
     ClickCalculate(*window_);
     TypeOver(LineEdit(*window_, "Text3"), QString());
     MessageBoxSeen box;
-    AnswerNextMessageBox(box);
+    const auto answering = AnswerNextMessageBox(box);
     ClickCalculate(*window_);
     QVERIFY(box.shown);
     const FieldMenuSeen seen = UseFieldMenu(LineEdit(*window_, "Text10"), true);
@@ -136,7 +140,7 @@ void CopyAndPasteTest::refusesAPasteLongerThanAFieldHoldsWithAMessage() {
     edit->setFocus();
     edit->selectAll();
     MessageBoxSeen box;
-    AnswerNextMessageBox(box);
+    const auto answering = AnswerNextMessageBox(box);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QTRY_VERIFY(box.shown);
     QCOMPARE(box.title, QString::fromUtf8(build_info::kProductName));
@@ -195,7 +199,7 @@ void CopyAndPasteTest::takesOneSpreadsheetCellWithoutItsLineEnd() {
     QCOMPARE(edit->text(), pasted);
     // The start-up values pasted back: the run reads them and shows no message.
     MessageBoxSeen box;
-    AnswerNextMessageBox(box);
+    const auto answering = AnswerNextMessageBox(box);
     ClickCalculate(*window_);
     QVERIFY2(!box.shown, qPrintable(box.text));
     for (const auto& [name, text] : kStartUpResults)
@@ -224,7 +228,7 @@ void CopyAndPasteTest::refusesAPasteOfSeveralLinesOrCellsWithAMessage() {
     const QString before = edit->text();
     QGuiApplication::clipboard()->setText(copied);
     MessageBoxSeen box;
-    AnswerNextMessageBox(box);
+    const auto answering = AnswerNextMessageBox(box);
     PasteOver(edit, way);
     QTRY_VERIFY(box.shown);
     QCOMPARE(box.title, QString::fromUtf8(build_info::kProductName));

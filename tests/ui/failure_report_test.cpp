@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "quorvel_build_info.h"
 #include "quorvel_window.h"
@@ -11,6 +15,64 @@
 
 using namespace quorvel;
 using namespace quorvel::test_support;
+
+namespace {
+
+// The size of the one allocation to fail next, as it would with the memory exhausted; 0 for
+// none. An odd size is text: objects come in multiples of their alignment.
+std::atomic<std::size_t> failing_size{0};
+
+void* Allocate(std::size_t size) {
+    std::size_t armed = size;
+    if (size != 0 && failing_size.compare_exchange_strong(armed, 0)) throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+// While it lives, the next allocation of `size` bytes fails.
+class FailingAllocation {
+  public:
+    explicit FailingAllocation(std::size_t size) { failing_size = size; }
+    ~FailingAllocation() { failing_size = 0; }
+    FailingAllocation(const FailingAllocation&) = delete;
+    FailingAllocation& operator=(const FailingAllocation&) = delete;
+    bool failed() const { return failing_size == 0; }
+};
+
+}  // namespace
+
+// Every form of the plain operators goes through malloc and free, so that memory from one
+// never reaches another's release (the sanitizers' own operators stay out of it).
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
 
 class FailureReportTest : public QObject {
     Q_OBJECT
@@ -20,6 +82,7 @@ class FailureReportTest : public QObject {
     void reportsABadInputAndKeepsWorking();
     void reportsAResultBeyondTheRangeByItsCaption_data();
     void reportsAResultBeyondTheRangeByItsCaption();
+    void reportsARunThatRanOutOfMemoryInChineseAndClearsWhatItDidNotWrite();
 };
 
 void FailureReportTest::reportsABadInputAndKeepsWorking_data() {
@@ -59,7 +122,7 @@ void FailureReportTest::reportsABadInputAndKeepsWorking() {
     for (const char* name : kInputFields) inputs_before << LineEdit(*window, name)->text();
 
     MessageBoxSeen seen;
-    AnswerNextMessageBox(seen);
+    const auto answering = AnswerNextMessageBox(seen);
     ClickCalculate(*window);
 
     QVERIFY(seen.shown);
@@ -110,7 +173,7 @@ void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption() {
     auto window = ShowMainWindow();
     for (int i = 0; i < 6; ++i) LineEdit(*window, kInputFields[i])->setText(inputs[i]);
     MessageBoxSeen seen;
-    AnswerNextMessageBox(seen);
+    const auto answering = AnswerNextMessageBox(seen);
     ClickCalculate(*window);
 
     QVERIFY(seen.shown);
@@ -124,6 +187,44 @@ void FailureReportTest::reportsAResultBeyondTheRangeByItsCaption() {
         QCOMPARE(LineEdit(*window, name)->text(), expected);
     }
     for (int i = 0; i < 6; ++i) QCOMPARE(LineEdit(*window, kInputFields[i])->text(), inputs[i]);
+}
+
+void FailureReportTest::reportsARunThatRanOutOfMemoryInChineseAndClearsWhatItDidNotWrite() {
+    auto window = ShowMainWindow();
+    // A good run first, so that stale results would show if they were left standing.
+    ClickCalculate(*window);
+    // The wing wall height, read after five results are written, is too long for a short
+    // string: reading it allocates its length and a terminating zero.
+    const QString height = QStringLiteral("6.5") + QString(97, QLatin1Char('0'));
+    LineEdit(*window, "Text5")->setText(height);
+
+    MessageBoxSeen seen;
+    const auto answering = AnswerNextMessageBox(seen);
+    {
+        const FailingAllocation full(static_cast<std::size_t>(height.size()) + 1);
+        ClickCalculate(*window);
+        QVERIFY(full.failed());
+    }
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QString::fromUtf8(build_info::kProductName));
+    QCOMPARE(seen.button, QStringLiteral("确定"));
+    QVERIFY2(seen.text.startsWith(QStringLiteral("计算无法完成")), qPrintable(seen.text));
+    // No words of the C++ library's (std::bad_alloc) in the Chinese box.
+    QVERIFY2(!seen.text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+             qPrintable(seen.text));
+    for (int i = 0; i < 7; ++i) {
+        const auto& [name, result] = kStartUpResults[i];
+        const QString expected =
+            i < 5 ? QString::fromLatin1(result) : QLatin1String(text::kPlaceholder);
+        QCOMPARE(LineEdit(*window, name)->text(), expected);
+    }
+    QCOMPARE(LineEdit(*window, "Text5")->text(), height);
+    QCOMPARE(window->InputsAndResultsTable(), QString());
+
+    ClickCalculate(*window);  // and the window works on
+    for (const auto& [name, result] : kStartUpResults)
+        QCOMPARE(LineEdit(*window, name)->text(), QString::fromLatin1(result));
 }
 
 QTEST_MAIN(FailureReportTest)

@@ -211,7 +211,7 @@ void MainWindowTest::ignoresLettersInTheFoundationThickness() {
     thickness->selectAll();
     QTest::keyClicks(thickness, "abc");
     MessageBoxSeen seen;
-    AnswerNextMessageBox(seen);
+    const auto answering = AnswerNextMessageBox(seen);
     ClickCalculate(*window_);
     QVERIFY(!seen.shown);
     for (const auto& [name, text] : kStartUpResults)

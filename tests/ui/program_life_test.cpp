@@ -23,14 +23,18 @@ class ProgramLifeTest : public QObject {
         // A loop that never ends would hang the suite: end it and fail instead.
         watchdog_.setSingleShot(true);
         watchdog_.callOnTimeout(qApp, [] { QCoreApplication::exit(99); });
+        // The way the loop ends when the last window closes.
+        connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { quitting_ = true; });
     }
     void init() {
         window_ = ShowMainWindow();
-        loop_returned_ = false;
+        quitting_ = false;
+        steps_ = std::make_unique<QObject>();
         watchdog_.start(10'000);
     }
     void cleanup() {
         watchdog_.stop();
+        steps_.reset();  // and with it every step still waiting, which refers to this case
         window_.reset();
     }
 
@@ -41,16 +45,25 @@ class ProgramLifeTest : public QObject {
 
   private:
     QPointer<Form1> openAbout() { return OpenAboutWindow(*window_); }
+    // Runs `step` `delay` ms from now, unless the case ends first.
+    void later(int delay, std::function<void()> step) {
+        QTimer::singleShot(delay, steps_.get(), std::move(step));
+    }
     // Runs `step` once the event loop is running, then the loop itself; gives its exit code.
     int runLoop(std::function<void()> step) {
-        QTimer::singleShot(0, qApp, std::move(step));
+        later(0, std::move(step));
+        in_loop_ = true;
         const int code = QApplication::exec();
-        loop_returned_ = true;
+        in_loop_ = false;
         return code;
     }
+    // Whether the loop runs on, and nothing has asked it to end.
+    bool running() const { return in_loop_ && !quitting_; }
 
     std::unique_ptr<Quorvel> window_;
-    bool loop_returned_ = false;
+    std::unique_ptr<QObject> steps_;  // the context of this case's steps
+    bool in_loop_ = false;
+    bool quitting_ = false;
     QTimer watchdog_;
 };
 
@@ -58,6 +71,7 @@ void ProgramLifeTest::endsWhenTheMainWindowIsClosed() {
     const int code = runLoop([this] { window_->close(); });
     QCOMPARE(code, 0);
     QVERIFY(!window_->isVisible());
+    QVERIFY(quitting_);  // the ending running() watches for
 }
 
 void ProgramLifeTest::keepsRunningWhileTheAboutWindowIsOpen() {
@@ -67,8 +81,8 @@ void ProgramLifeTest::keepsRunningWhileTheAboutWindowIsOpen() {
         about = openAbout();
         QVERIFY(about != nullptr);
         window_->close();
-        QTimer::singleShot(100, qApp, [&] {
-            running_after_main_closed = !loop_returned_ && about != nullptr && about->isVisible();
+        later(100, [&] {
+            running_after_main_closed = running() && about != nullptr && about->isVisible();
             Click(Button(*about, "Command1"));
         });
     });

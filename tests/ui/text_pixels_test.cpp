@@ -22,6 +22,7 @@
 
 #include "application_font.h"
 #include "number_field.h"
+#include "program_texts.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
 
@@ -43,9 +44,9 @@ struct InkMap {
     }
 };
 
-// A strong pixel of the free drawing; what the control must show of it, at least, not to have
-// lost it. Between them lie the edges that anti-aliasing draws a little differently at another
-// fraction of a pixel.
+// A strong pixel of the free drawing, and what the control must show of it, at least, not to
+// have lost it. Between them lie the edges that anti-aliasing draws a little differently at
+// another fraction of a pixel.
 constexpr float kStrong = 0.5F;
 constexpr float kShown = 0.15F;
 
@@ -99,9 +100,11 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
     constexpr int kMargin = 4;
     const QSize logical(static_cast<int>(std::ceil(bounds.width() + 2 * bounds.x())) + 2 * kMargin,
                         static_cast<int>(std::ceil(bounds.height())) + 2 * kMargin);
-    QImage image(logical * ratio + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+    // Black on white, as a window draws its texts: on a transparent image some font engines
+    // anti-alias differently.
+    QImage image(logical * ratio + QSize(2, 2), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    image.fill(Qt::white);
     {
         QPainter painter(&image);
         painter.setFont(free.font);
@@ -121,7 +124,7 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
     for (int y = 0; y < map.height; ++y)
         for (int x = 0; x < map.width; ++x)
             map.ink[static_cast<std::size_t>(y * map.width + x)] =
-                static_cast<float>(qAlpha(image.pixel(x, y))) / 255.0F;
+                static_cast<float>(255 - qGray(image.pixel(x, y))) / 255.0F;
     return map;
 }
 
@@ -140,6 +143,40 @@ struct Seen {
     int free_rows = 0;  // the height of the free drawing's ink
     bool any_ink = false;
 };
+
+// The strong pixels of `reference`, laid at (dx, dy) over `control`, that the control lacks.
+// Each run of columns with strong ink (a glyph, or a part of one) may sit a pixel left or right of
+// where the line as a whole matches, as a font engine may place glyphs; rows may not, so that
+// a line cut at its top or bottom, or crossed by a frame, cannot hide.
+int Lacking(const InkMap& reference, const InkMap& control, int dx, int dy) {
+    int missing = 0;
+    for (int x0 = 0; x0 < reference.width;) {
+        const auto inked = [&reference](int x) {
+            for (int y = 0; y < reference.height; ++y)
+                if (reference.at(x, y) >= kStrong) return true;
+            return false;
+        };
+        if (!inked(x0)) {
+            ++x0;
+            continue;
+        }
+        int x1 = x0;
+        while (x1 < reference.width && inked(x1)) ++x1;
+        int fewest = std::numeric_limits<int>::max();
+        for (int shift = -1; shift <= 1; ++shift) {
+            int lacking = 0;
+            for (int y = 0; y < reference.height; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (reference.at(x, y) >= kStrong &&
+                        control.at(x + dx + shift, y + dy) < kShown)
+                        ++lacking;
+            fewest = std::min(fewest, lacking);
+        }
+        missing += fewest;
+        x0 = x1;
+    }
+    return missing;
+}
 
 // Lays the free drawing over the control's ink where they match best, whole pixels apart at
 // three fractions of a pixel, and counts what the control lacks there.
@@ -170,18 +207,12 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
             for (int dy = y0; dy <= y1; ++dy) {
                 for (int dx = x0; dx <= x1; ++dx) {
                     double difference = 0;
-                    int missing = 0;
-                    for (int y = 0; y < reference.height; ++y) {
-                        for (int x = 0; x < reference.width; ++x) {
-                            const float want = reference.at(x, y);
-                            const float have = control.at(x + dx, y + dy);
-                            difference += std::abs(want - have);
-                            if (want >= kStrong && have < kShown) ++missing;
-                        }
-                    }
+                    for (int y = 0; y < reference.height; ++y)
+                        for (int x = 0; x < reference.width; ++x)
+                            difference += std::abs(reference.at(x, y) - control.at(x + dx, y + dy));
                     if (difference < best) {
                         best = difference;
-                        seen.missing = missing;
+                        seen.missing = Lacking(reference, control, dx, dy);
                     }
                 }
             }
@@ -192,7 +223,7 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
 
 // The control drawn as it is, and again with its text's colours made transparent. A line
 // edit's cursor inverts what lies under it, text or not, so it is kept out of both.
-InkMap InkOf(QWidget* control) {
+InkMap InkOf(QWidget* control, QImage* grab) {
     const QPalette::ColorRole role = control->foregroundRole();
     const QPalette before = control->palette();
     QList<QColor> colours;  // a window out of focus may draw its texts in other colours
@@ -212,6 +243,7 @@ InkMap InkOf(QWidget* control) {
     const QImage empty = control->grab().toImage();
     control->setPalette(own_palette ? before : QPalette());
     if (hide_cursor) edit->setReadOnly(false);
+    *grab = drawn;
     return InkOver(drawn, empty, colours);
 }
 
@@ -240,7 +272,8 @@ FreeText TextOfField(NumberField* field, bool read_out) {
     if (read_out && !field->hasFocus()) {
         field->repaint();
         free.text = field->drawnText();
-        if (free.text == QString::fromUtf8(text::kPlaceholder)) free.squeeze_width = field->textAreaWidth();
+        if (free.text == QString::fromUtf8(text::kPlaceholder))
+            free.squeeze_width = field->textAreaWidth();
         return free;
     }
     const QFontMetricsF metrics(field->font());
@@ -255,7 +288,16 @@ FreeText TextOfField(NumberField* field, bool read_out) {
 QString CheckControl(QWidget* control, const FreeText& free) {
     if (free.text.trimmed().isEmpty()) return {};
     const qreal ratio = control->devicePixelRatioF();
-    const Seen seen = Compare(InkOf(control), free, ratio);
+    QImage grab;
+    const Seen seen = Compare(InkOf(control, &grab), free, ratio);
+    // Where a text is cut, its grab is kept for a look when QUORVEL_TEST_GRABS names a folder.
+    if (seen.missing > 0 && qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
+        grab.save(QStringLiteral("%1/%2-%3.png")
+                      .arg(qEnvironmentVariable("QUORVEL_TEST_GRABS"),
+                           QTest::currentDataTag() != nullptr
+                               ? QString::fromUtf8(QTest::currentDataTag())
+                               : QString::fromUtf8(QTest::currentTestFunction()),
+                           control->objectName()));
     qInfo("%s \"%s\": ink %d of %d px tall, %d px lost", qPrintable(control->objectName()),
           qPrintable(free.text), seen.ink_rows, seen.free_rows, seen.any_ink ? seen.missing : -1);
     if (!seen.any_ink)
@@ -291,7 +333,7 @@ QStringList CheckWindow(QWidget* window, const QStringList& read_outs, int& chec
 
 QStringList ReadOutNames() {
     QStringList names;
-    for (const auto& result : kStartUpResults) names << QString::fromUtf8(result[0]);
+    for (const char* name : kReadOuts) names << QString::fromUtf8(name);
     return names;
 }
 

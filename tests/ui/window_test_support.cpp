@@ -39,13 +39,12 @@ QPushButton* Button(const QWidget& window, const char* name) {
     return window.findChild<QPushButton*>(QString::fromUtf8(name));
 }
 
-void AnswerNextMessageBox(MessageBoxSeen& seen) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, polls = 0]() mutable {
+std::unique_ptr<QTimer> AnswerNextMessageBox(MessageBoxSeen& seen) {
+    auto poll = std::make_unique<QTimer>();
+    poll->callOnTimeout([timer = poll.get(), &seen, polls = 0]() mutable {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr && ++polls < 500) return;
-        poll->stop();
-        poll->deleteLater();
+        timer->stop();
         if (box == nullptr) return;
         seen.shown = true;
         seen.title = box->windowTitle();
@@ -55,6 +54,7 @@ void AnswerNextMessageBox(MessageBoxSeen& seen) {
         if (!buttons.isEmpty()) buttons.first()->click();
     });
     poll->start(10);
+    return poll;
 }
 
 QList<Form1*> VisibleAboutWindows() {
@@ -108,8 +108,11 @@ QWidget* ShownToolTipLabel() {
 
 FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening opening) {
     FieldMenuSeen seen;
-    // The menu runs its own event loop; look at it from inside.
-    QTimer::singleShot(50, field, [&seen, choose_copy] {
+    // The menu runs its own event loop; look at it from inside. The timer ends with this call,
+    // should no menu have opened.
+    QTimer look;
+    look.setSingleShot(true);
+    look.callOnTimeout([&seen, choose_copy] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
         seen.shown = true;
@@ -125,6 +128,7 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening openi
         }
         menu->close();
     });
+    look.start(50);
     field->setFocus();
     // A key reaches the active window only; a message box just closed may still hold that role.
     if (!QTest::qWaitForWindowActive(field->window())) qWarning("the field's window is not active");

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 #include "about_window.h"
@@ -37,8 +38,10 @@ struct MessageBoxSeen {
 };
 
 /// Waits (from the event loop) for the next modal message box, records it and presses its
-/// button, so a test can click a control that opens one.
-void AnswerNextMessageBox(MessageBoxSeen& seen);
+/// button, so a test can click a control that opens one. The wait ends with the returned
+/// timer: keep it no longer than `seen`, so that it can neither outlive the test nor answer a
+/// later test's box.
+[[nodiscard]] std::unique_ptr<QTimer> AnswerNextMessageBox(MessageBoxSeen& seen);
 
 /// The About windows now shown.
 QList<Form1*> VisibleAboutWindows();

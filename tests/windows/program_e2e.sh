@@ -30,18 +30,32 @@ clipboard() {
     xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
 }
 # Empties the clipboard, so that a copy that does not happen shows. The xclip that owns it stays
-# until the program takes the clipboard over; nothing waits on its output.
+# until the program takes the clipboard over; nothing waits on its output. Emptied means owned
+# by that xclip: a clipboard nobody owns cannot be read at all.
 clear_clipboard() {
     xclip -selection clipboard -i </dev/null >/dev/null 2>&1 &
-    sleep 0.2
+    wait_until 'held=$(xclip -o -selection clipboard 2>/dev/null) && [ -z "$held" ]' 10
+}
+# Waits for the program to put something on the emptied clipboard, and prints it.
+copied() {
+    wait_until '[ -n "$(clipboard)" ]' 10
+    clipboard
 }
 # Copies the field at X Y with Ctrl+A, Ctrl+C and prints what the clipboard then holds.
 copy_field() {  # copy_field X Y
     clear_clipboard
     click "$1" "$2"
     xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.3
-    clipboard
+    copied
+}
+
+# Takes a shot of the whole screen as FILE; succeeds once the main window's client area has
+# been drawn on (it holds more than one colour) and the screen has come to rest.
+shot_at_rest() {  # shot_at_rest FILE
+    import -window root "$1" && import -window root "$work/again.png" &&
+        [ "$(compare -metric AE "$1" "$work/again.png" null: 2>&1)" = 0 ] &&
+        [ "$(convert "$1" -crop "${CLIENT_WIDTH}x$CLIENT_HEIGHT+$main_left+$main_top" \
+            -format %k info:)" -gt 1 ]
 }
 
 centre() {  # the middle of the control named $1, as X Y in the client area
@@ -59,8 +73,7 @@ read -ra e2 <<<"$(centre Text12)"
 read -ra calculate <<<"$(centre Command1)"
 read -ra finish <<<"$(centre Command2)"
 
-sleep 1
-import -window root "$shots/wine-start.png"
+wait_until 'shot_at_rest "$shots/wine-start.png"' 15
 # The start-up inputs typed anew, the spread angle negative (xdotool takes "-" after --).
 type_into "${alpha[@]}" -15
 type_into "${top_width[@]}" 0.4
@@ -79,11 +92,10 @@ e3\t0.308830432729595'
 clear_clipboard
 click "${e2[@]}" 3  # the field menu
 xdotool key Up Return  # its last item, 复制输入和结果
-sleep 0.5
-table=$(clipboard)
+table=$(copied)
 check "计算 wrote every result, read back through the clipboard" test "$table" = "$expected"
 [ "$table" = "$expected" ] || diff <(echo "$expected") <(echo "$table")
-import -window root "$shots/wine-calculated.png"
+wait_until 'shot_at_rest "$shots/wine-calculated.png"' 15
 import -window "$main" "$shots/quorvel-wine.png"
 check "Ctrl+C copies a read-out" test "$(copy_field "${end_length[@]}")" = 1.60621340483259
 
@@ -93,14 +105,13 @@ click "${calculate[@]}"
 box=$(wait_for_wine_window "$app" "$product")
 check "a bad input shows the Quorvel box" test -n "$box"
 if [ -n "$box" ]; then
-    import -window root "$shots/wine-bad-input.png"
+    wait_until 'shot_at_rest "$shots/wine-bad-input.png"' 15
     clear_clipboard
     xdotool key --clearmodifiers ctrl+c  # a message box copies its title and text
-    sleep 0.3
-    message=$(clipboard)
+    message=$(copied)
     check "the box names the input" grep -q "类型不匹配.*“墙顶宽”" <<<"$message"
     xdotool key Return  # 确定
-    sleep 0.5
+    wait_until '[ -z "$(find_wine_window "$product")" ]' 10
     check "确定 closed the box" test -z "$(find_wine_window "$product")"
 fi
 check "the program survived the bad input" kill -0 "$app"
@@ -112,17 +123,17 @@ click $(centre MENU_ABOUT)  # the 关于 menu item, above the client area
 about=$(wait_for_wine_window "$app" "关于")
 check "关于 opened the About window" test -n "$about"
 if [ -n "$about" ]; then
-    import -window root "$shots/wine-about.png"
+    wait_until 'shot_at_rest "$shots/wine-about.png"' 15
     client_of "$about" "$ABOUT_CLIENT_WIDTH" "$ABOUT_CLIENT_HEIGHT"
     read -ra ok <<<"$(centre ABOUT_Command1)"
     xdotool mousemove --sync $((client_left + ok[0])) $((client_top + ok[1])) click 1  # 确  定
-    sleep 0.5
+    wait_until '[ -z "$(find_wine_window "关于")" ]' 10
     check "确定 closed the About window" test -z "$(find_wine_window "关于")"
 fi
 
 check "the program is still running" kill -0 "$app"
 click "${finish[@]}"
-check_ended_by_itself "$app" 100
+check_ended_by_itself "$app" 10
 kill -0 "$app" 2>/dev/null || app=
 
 echo "screenshots in $shots"
