@@ -4,8 +4,9 @@
 # or with QUORVEL_SAVE_PICTURES=1 (bash scripts/screenshot) made again.
 
 # A picture matches when at most PICTURE_PIXELS pixels differ by more than PICTURE_FUZZ of the
-# colour range: a few pixels of anti-aliasing, less than the ink of one digit at 9 pt (about
-# 30 pixels), so a cut or changed character fails.
+# colour range: room for a few pixels of anti-aliasing, well below the ink of one digit at 9 pt
+# and 96 dpi (25 pixels for a "1", about 40 for a "6"), so a cut or changed character fails.
+# The pictures are taken the same way each time, and have matched to the pixel.
 PICTURE_FUZZ=5%
 PICTURE_PIXELS=12
 
