@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QList>
+#include <QTimer>
+#include <algorithm>
 
 #include "about_window.h"
 #include "control_table.h"
@@ -20,7 +23,7 @@
 namespace quorvel {
 namespace {
 
-constexpr int kPointSize = 9;
+constexpr double kPointSize = 9;
 
 #ifdef QUORVEL_USE_FONTCONFIG
 // Asks fontconfig, as the desktop itself would, which face it draws Simplified Chinese in,
@@ -53,11 +56,51 @@ QStringList SystemCandidates() {
 #endif
 }
 
+// The size the desktop asks interface text to be drawn at, in points; 0 where it asks none.
+double DesktopPointSize() {
+    QList<QFont> asked{QFontDatabase::systemFont(QFontDatabase::GeneralFont)};
+#ifdef Q_OS_WIN
+    // The message font, which "make text bigger" and the text-size settings enlarge.
+    asked << QApplication::font("QMessageBox");
+#endif
+    double size = 0;
+    for (const QFont& font : asked) size = std::max(size, font.pointSizeF());
+    return size;
+}
+
 QFont AtPointSize(const QString& family) {
-    QFont font(family, kPointSize);
+    QFont font(family);
+    font.setPointSizeF(kPointSize * DesktopTextScale());
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
+
+// A platform theme may set its own font later (qt6ct does on every change of its settings), in
+// a face that may lack the program's characters: the program's own comes back, at the size
+// read at start-up.
+class FontKeeper final : public QObject {
+  public:
+    explicit FontKeeper(const QFont& font) : QObject(qApp), font_(font) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Qt tells each widget, not the application, of a new application font.
+        if (event->type() == QEvent::ApplicationFontChange && !pending_ &&
+            QApplication::font() != font_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                QApplication::setFont(font_);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QFont font_;
+    bool pending_ = false;
+};
 
 }  // namespace
 
@@ -101,8 +144,21 @@ QFont ApplicationFont() {
     return ChooseApplicationFont(SystemCandidates());
 }
 
+double DesktopTextScale() {
+    return std::max(1.0, DesktopPointSize() / kPointSize);
+}
+
+double LayoutScale() {
+    return std::max(1.0, QApplication::font().pointSizeF() / kPointSize);
+}
+
 void UseApplicationFont() {
-    QApplication::setFont(ApplicationFont());
+    // A platform theme such as qt6ct applies its settings from the event loop: let it do so
+    // first, rather than over the program's font once the window shows.
+    QCoreApplication::sendPostedEvents();
+    const QFont font = ApplicationFont();
+    QApplication::setFont(font);
+    new FontKeeper(font);
 }
 
 }  // namespace quorvel

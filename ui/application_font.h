@@ -19,15 +19,24 @@ bool CoversTexts(const QString& family, const QString& texts);
 /// The family of the face built into the program, registered on first use.
 QString BundledFamily();
 
-/// At 9 points, the first of `candidates` that covers ProgramTexts(), else the bundled face.
+/// How much larger than 9 points the desktop asks interface text to be (qt6ct, the GTK or KDE
+/// font settings through the platform theme, Windows' message font), never below 1.
+double DesktopTextScale();
+
+/// At 9 points times DesktopTextScale(), the first of `candidates` that covers
+/// ProgramTexts(), else the bundled face.
 QFont ChooseApplicationFont(const QStringList& candidates);
 
-/// The 9-point face the windows are drawn in: the system's own choice for Simplified Chinese
-/// (fontconfig's on Linux; Microsoft YaHei UI, then SimSun on Windows) where it covers the
-/// program's texts, otherwise the bundled face.
+/// The face the windows are drawn in, at 9 points times DesktopTextScale(): the system's own
+/// choice for Simplified Chinese (fontconfig's on Linux; Microsoft YaHei UI, then SimSun on
+/// Windows) where it covers the program's texts, otherwise the bundled face.
 QFont ApplicationFont();
 
-/// Makes ApplicationFont() the font of the whole application.
+/// How much larger than at 9 points the windows lay out their controls: the application font's
+/// size over 9 points, never below 1, so that the layout grows with its text.
+double LayoutScale();
+
+/// Makes ApplicationFont() the font of the whole application, and keeps it so.
 void UseApplicationFont();
 
 }  // namespace quorvel

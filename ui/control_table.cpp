@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "caption_room_style.h"
 #include "number_field.h"
 #include "twips.h"
 
@@ -85,7 +86,11 @@ QWidget* CreateControl(const ControlRow& row, QWidget* surface) {
         QWidget* operator()(const ReadOut&) const {
             return new NumberField(text, NumberField::Role::ReadOut, surface);
         }
-        QWidget* operator()(const Button&) const { return new QPushButton(text, surface); }
+        QWidget* operator()(const Button&) const {
+            auto* button = new QPushButton(text, surface);
+            button->setStyle(new CaptionRoomStyle(button));
+            return button;
+        }
     };
     return std::visit(Create{text, surface}, row.kind);
 }

@@ -47,6 +47,10 @@ namespace {
 
 // QLineEdit keeps this much room between the frame and its text on either side.
 constexpr int kHorizontalMargin = 2;
+// The room a field leaves on either side of its text, whatever the style: Fusion's frame and
+// QLineEdit's own margin. Styles that pad their fields more (adwaita pads them by 8 pixels)
+// would leave a 550-twip read-out room for two or three digits.
+constexpr int kTextInset = 3;
 // A tool tip is one line on screen; a text longer than this shows its start and a mark.
 constexpr qsizetype kToolTipLength = 256;
 
@@ -71,6 +75,18 @@ QRect NumberField::textArea() const {
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     return contents.marginsRemoved(textMargins())
         .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
+}
+
+void NumberField::fitTextMargins() {
+    // The margins that put the text area kTextInset inside the field's edges.
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    const QMargins margins = textMargins();
+    const int left = kTextInset - kHorizontalMargin - (contents.left() - rect().left());
+    const int right = kTextInset - kHorizontalMargin - (rect().right() - contents.right());
+    if (left != margins.left() || right != margins.right())
+        setTextMargins(left, margins.top(), right, margins.bottom());
 }
 
 int NumberField::textAreaWidth() const {
@@ -99,7 +115,12 @@ void NumberField::updateToolTip() {
 }
 
 bool NumberField::event(QEvent* event) {
-    if (event->type() != QEvent::ToolTip) return QLineEdit::event(event);
+    if (event->type() != QEvent::ToolTip) {
+        const bool handled = QLineEdit::event(event);
+        // After the style has polished the field, and set its margins, as some do.
+        if (event->type() == QEvent::Polish) fitTextMargins();
+        return handled;
+    }
     // As QWidget shows its tool tip property.
     if (tool_tip_.isEmpty()) {
         QToolTip::hideText();
@@ -252,11 +273,13 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
 
 void NumberField::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
+    fitTextMargins();
     updateToolTip();
 }
 
 void NumberField::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) fitTextMargins();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         updateToolTip();
 }

@@ -67,6 +67,7 @@ class NumberField : public QLineEdit {
     friend class LengthLimit;
 
     QRect textArea() const;
+    void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
     void refuseLater(Refusal why, qsizetype length);

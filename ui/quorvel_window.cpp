@@ -181,6 +181,8 @@ void Quorvel::Form_Load() {
     Input(InputField::Text4)->setText(QString::fromStdString(NumberToText(0.6)));
     Input(InputField::Text5)->setText(QStringLiteral("6.5"));
     Input(InputField::Text6)->setText(QStringLiteral("2.5"));
+    // setText leaves the cursor, and so the view, at the end: show each from its first digit.
+    for (NumberField* input : inputs_) input->setCursorPosition(0);
 }
 
 void Quorvel::Command1_Click() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -35,6 +36,7 @@ class ApplicationFontTest : public QObject {
     void bundledFaceDrawsEveryTextTheProgramShows();
     void fallsBackToTheBundledFaceWhenTheSystemsLacksChinese();
     void keepsTheSystemsFaceWhenItCoversTheTexts();
+    void keepsItsFontWhenAThemeSetsAnother();
 };
 
 void ApplicationFontTest::bundlesAFaceThatCoversTheProgramsTexts() {
@@ -90,6 +92,15 @@ void ApplicationFontTest::keepsTheSystemsFaceWhenItCoversTheTexts() {
     const QString latin = FamilyWithoutChinese();
     const QFont chosen = ChooseApplicationFont({latin, QFontInfo(system).family()});
     QCOMPARE(chosen.family(), QFontInfo(system).family());
+}
+
+void ApplicationFontTest::keepsItsFontWhenAThemeSetsAnother() {
+    // As qt6ct does whenever its settings change, in a face without the program's characters.
+    UseApplicationFont();
+    const QFont chosen = QApplication::font();
+    QCOMPARE(chosen, ApplicationFont());
+    QApplication::setFont(QFont(FamilyWithoutChinese(), 14));
+    QTRY_COMPARE(QApplication::font(), chosen);
 }
 
 QTEST_MAIN(ApplicationFontTest)

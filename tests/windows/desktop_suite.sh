@@ -10,8 +10,6 @@ shift 2
 tools=()
 source "$(dirname "$0")/wine_session.sh"
 
-# Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
-export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 export WINEQT_FORCE_STDERR_LOGGING=1
 # On the desktop the program runs on, started directly so that its exit status comes back.
 "$WINE" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$suite")\\Explorer" /v Desktop \

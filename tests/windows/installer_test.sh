@@ -86,7 +86,6 @@ installed_copy() {
 }
 copy=$(installed_copy)
 
-export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 # Ends the program whose main window is WINDOW with its 结束 button and waits until the window
 # is gone.
 end_program() {  # end_program WINDOW

@@ -11,26 +11,9 @@ program=$1 geometry=$2 wine_prefix=$3 title=$4
 tools=(xclip)
 source "$(dirname "$0")/wine_session.sh"
 
-layout=$(timeout 60 bash "$(dirname "$0")/wine_run.sh" "$wine_prefix" "$geometry" 2>"$work/layout.log")
-[[ $layout == *CLIENT_HEIGHT=* ]] ||
-    { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
-eval "$layout"
+read_layout "$geometry"
+start_main_window "$program" "$title"
 
-# Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
-export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
-"$WINE" "$program" &
-app=$!
-
-main=$(wait_for_wine_window "$app" "$title")
-[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
-client_of "$main" "$CLIENT_WIDTH" "$CLIENT_HEIGHT"
-main_left=$client_left main_top=$client_top
-
-click_control() {  # click_control NAME: the middle of the control, with the left button
-    local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
-    xdotool mousemove --sync $((main_left + ${!x} + ${!w} / 2)) $((main_top + ${!y} + ${!h} / 2)) click 1
-    sleep 0.3
-}
 clipboard() {  # Windows programs copy lines ending in CRLF
     xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
 }

@@ -11,24 +11,9 @@ program=$1 geometry=$2 wine_prefix=$3 shots=$4 title=$5 product=$6
 mkdir -p "$shots"
 tools=(xclip import)
 source "$(dirname "$0")/wine_session.sh"
-
-# Where the windows lay out their controls (Command1_X, ..., CLIENT_HEIGHT, MENU_ABOUT_X, ...,
-# ABOUT_Command1_X, ...), so that the clicks follow the windows rather than numbers of their own.
-layout=$(timeout 60 bash "$(dirname "$0")/wine_run.sh" "$wine_prefix" "$geometry" 2>"$work/layout.log")
-[[ $layout == *CLIENT_HEIGHT=* ]] ||
-    { echo "FAIL: could not read the window's layout: $(cat "$work/layout.log")"; exit 1; }
-eval "$layout"
-
-# Wine's DirectWrite draws no text in line edits; Qt's FreeType engine draws what Windows would.
-export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
-"$WINE" "$program" &
-app=$!
-
-main=$(wait_for_wine_window "$app" "$title")
-[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
+read_layout "$geometry"
+start_main_window "$program" "$title"
 echo "ok: main window shown on the Wine desktop"
-client_of "$main" "$CLIENT_WIDTH" "$CLIENT_HEIGHT"  # the client area, below the caption and the menu bar
-main_left=$client_left main_top=$client_top
 
 click() {  # click X Y [BUTTON], relative to the main window's client area
     xdotool mousemove --sync $((main_left + $1)) $((main_top + $2)) click "${3:-1}"

@@ -15,24 +15,67 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 WINE_DESKTOP=quorvel
 WINE_DESKTOP_SIZE=1024x768
 
-# Exports WINEPREFIX=PREFIX, making the prefix first if it is not there. Tests run in parallel
-# and share it, so a lock lets one of them make it while the others wait.
-use_wine_prefix() {  # use_wine_prefix PREFIX
+# The prefix is set up as a Simplified-Chinese Windows 10 comes: a zh_CN locale (code page 936),
+# and the faces that Windows has and Wine lacks (Microsoft YaHei UI, the program's first choice,
+# SimSun, and the dialog faces that the installer and Wine's own captions use) found as Noto
+# Sans CJK SC, as Windows would find its own. So the tests see what a Chinese user sees.
+WINE_LOCALE=zh_CN.UTF-8
+WINE_REPLACED_FACES=("Microsoft YaHei UI" "Microsoft YaHei" SimSun NSimSun "MS Shell Dlg" "MS Shell Dlg 2"
+    Tahoma "Segoe UI")
+WINE_CJK_FACE="Noto Sans CJK SC"
+
+# Exports the Chinese locale for Wine. Where the system has no zh_CN.UTF-8, it is made once in
+# DIR/locale (beside the prefixes) and found through LOCPATH, leaving the system's own alone.
+use_wine_locale() {  # use_wine_locale DIR
+    unset LANGUAGE
+    if locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+        export LANG=$WINE_LOCALE LC_ALL=$WINE_LOCALE
+        return 0
+    fi
+    local dir=$1/locale
+    mkdir -p "$dir"
+    (
+        flock 9
+        [ -f "$dir/$WINE_LOCALE/LC_CTYPE" ] && exit 0
+        # localedef writes the locale even when it warns about the source's details.
+        localedef -i zh_CN -f UTF-8 "$dir/$WINE_LOCALE" >/dev/null 2>&1
+        [ -f "$dir/$WINE_LOCALE/LC_CTYPE" ]
+    ) 9>"$dir.lock" || return 1
+    { export LOCPATH=$dir LANG=$WINE_LOCALE LC_ALL=$WINE_LOCALE; } 2>/dev/null
+}
+
+# Exports WINEPREFIX=PREFIX and the Chinese locale, making the prefix first if it is not
+# there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %). Tests
+# run in parallel and share a prefix, so a lock lets one of them make it while the others wait.
+use_wine_prefix() {  # use_wine_prefix PREFIX [DPI]
     export WINEPREFIX=$1
+    local dpi=${2:-96}
     mkdir -p "$(dirname "$1")"
+    use_wine_locale "$(dirname "$1")" || return 1
     (
         flock 9
         [ -f "$1/.quorvel-ready" ] && exit 0
         rm -rf "$1"
         "$WINE" wineboot -i >/dev/null 2>&1 || exit 1
-        local key='HKCU\Software\Wine\AppDefaults\quorvel.exe\Explorer'
-        "$WINE" reg add "$key" /v Desktop /d "$WINE_DESKTOP" /f >/dev/null 2>&1 &&
-            "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$WINE_DESKTOP" \
-                /d "$WINE_DESKTOP_SIZE" /f >/dev/null 2>&1 || exit 1
-        # Window captions are drawn in Wine's Tahoma, which has no Chinese; let it fall back on
-        # Noto Sans CJK where the machine has it, so that captions read as on Windows.
-        "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-            /v Tahoma /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f >/dev/null 2>&1
+        local reg=$1/setup.reg face
+        # One import for every setting: each "wine reg" run costs a Wine start.
+        {
+            printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+            printf '[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\quorvel.exe\\Explorer]\r\n'
+            printf '"Desktop"="%s"\r\n\r\n' "$WINE_DESKTOP"
+            printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n'
+            printf '"%s"="%s"\r\n\r\n' "$WINE_DESKTOP" "$WINE_DESKTOP_SIZE"
+            printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+            for face in "${WINE_REPLACED_FACES[@]}"; do
+                printf '"%s"="%s"\r\n' "$face" "$WINE_CJK_FACE"
+            done
+            printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n'
+            printf '"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
+            printf '[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]\r\n'
+            printf '"LogPixels"=dword:%08x\r\n' "$dpi"
+        } | iconv -f UTF-8 -t UTF-16 >"$reg"
+        "$WINE" regedit /S "$reg" >/dev/null 2>&1 || exit 1
+        rm -f "$reg"
         "$WINESERVER" -w
         touch "$1/.quorvel-ready"
     ) 9>"$1.lock"

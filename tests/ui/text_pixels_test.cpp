@@ -1,0 +1,482 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every text the windows draw, whole on the screen. Each control is grabbed as it paints itself
+// and compared with its text drawn freely, without any clip, in the same font, at the place
+// where the grab shows it: ink the free drawing has and the grab lacks is a cut text. The
+// style, the scale and the desktop's font come from the environment the suite runs in
+// (QT_STYLE_OVERRIDE, QT_SCALE_FACTOR, QT_QPA_PLATFORMTHEME), so that one suite checks them all.
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "application_font.h"
+#include "number_field.h"
+#include "program_texts.h"
+#include "quorvel_window.h"
+#include "window_test_support.h"
+
+using namespace quorvel;
+using namespace quorvel::test_support;
+
+namespace {
+
+// How strongly each pixel shows a text's ink, from 0 (none) to 1 (the text's own colour).
+struct InkMap {
+    int width = 0;
+    int height = 0;
+    std::vector<float> ink;
+
+    float at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0.0F;
+        return ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+    }
+};
+
+// A strong pixel of the free drawing, and what the control must show of it, at least, not to
+// have lost it. Between them lie the edges that anti-aliasing draws a little differently at
+// another fraction of a pixel.
+constexpr float kStrong = 0.5F;
+constexpr float kShown = 0.15F;
+
+// The ink of `drawn` over `bare`, the same control drawn with its text transparent, measured
+// along the way from the background's colour to the text's (either of `colours`: a selection
+// draws its own). Where the background is as dark as the text (a frame, a focus mark), no text
+// can be seen, and no ink is counted.
+InkMap InkOver(const QImage& drawn, const QImage& bare, const QList<QColor>& colours) {
+    InkMap map{drawn.width(), drawn.height(), {}};
+    map.ink.resize(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height));
+    const QImage a = drawn.convertToFormat(QImage::Format_RGB32);
+    const QImage b = bare.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            float ink = 0.0F;
+            for (const QColor& text : colours) {
+                const float dr = static_cast<float>(text.red() - qRed(q));
+                const float dg = static_cast<float>(text.green() - qGreen(q));
+                const float db = static_cast<float>(text.blue() - qBlue(q));
+                const float contrast = dr * dr + dg * dg + db * db;
+                if (contrast < 64.0F * 64.0F) continue;
+                ink = std::max(ink, (static_cast<float>(qRed(p) - qRed(q)) * dr +
+                                     static_cast<float>(qGreen(p) - qGreen(q)) * dg +
+                                     static_cast<float>(qBlue(p) - qBlue(q)) * db) /
+                                        contrast);
+            }
+            map.ink[static_cast<std::size_t>(y * map.width + x)] = std::clamp(ink, 0.0F, 1.0F);
+        }
+    }
+    return map;
+}
+
+// The text as `widget` would draw it with no clip at all, `phase` device pixels right and
+// down of `origin`: its coverage is its ink. `width` wraps or squeezes it as the control does.
+struct FreeText {
+    QString text;
+    QFont font;
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    qreal wrap_width = 0;     // a word-wrapped label's width; 0: one line
+    qreal squeeze_width = 0;  // drawn squeezed into this width, as a read-out's placeholder
+};
+
+InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
+    const QFontMetricsF metrics(free.font);
+    const QRectF bounds =
+        free.wrap_width > 0 ? metrics.boundingRect(QRectF(0, 0, free.wrap_width, 1e6),
+                                                   free.flags | Qt::TextWordWrap, free.text)
+                            : QRectF(0, 0, metrics.horizontalAdvance(free.text), metrics.height());
+    constexpr int kMargin = 4;
+    const QSize logical(static_cast<int>(std::ceil(bounds.width() + 2 * bounds.x())) + 2 * kMargin,
+                        static_cast<int>(std::ceil(bounds.height())) + 2 * kMargin);
+    // Black on white, as a window draws its texts: on a transparent image some font engines
+    // anti-alias differently.
+    QImage image(logical * ratio + QSize(2, 2), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(free.font);
+        painter.setPen(Qt::black);
+        painter.translate(kMargin + phase.x() / ratio, kMargin + phase.y() / ratio);
+        // Squeezed as the read-out does it, from the whole-pixel advance.
+        const qreal natural = QFontMetrics(free.font).horizontalAdvance(free.text);
+        if (free.squeeze_width > 0 && natural > free.squeeze_width)
+            painter.scale(free.squeeze_width / natural, 1.0);
+        const int wrap = free.wrap_width > 0 ? Qt::TextWordWrap : 0;
+        const qreal width = free.wrap_width > 0 ? free.wrap_width : natural;
+        painter.drawText(QRectF(0, 0, width, bounds.height() + bounds.y() + metrics.height()),
+                         free.flags | wrap | Qt::TextDontClip, free.text);
+    }
+    InkMap map{image.width(), image.height(), {}};
+    map.ink.resize(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height));
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x)
+            map.ink[static_cast<std::size_t>(y * map.width + x)] =
+                static_cast<float>(255 - qGray(image.pixel(x, y))) / 255.0F;
+    return map;
+}
+
+QRect InkBox(const InkMap& map) {
+    QRect box;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x)
+            if (map.at(x, y) >= kStrong) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// What the comparison of one control found.
+struct Seen {
+    int missing = 0;    // strong pixels of the free drawing the control lacks
+    int ink_rows = 0;   // the height of the control's ink, in device pixels
+    int free_rows = 0;  // the height of the free drawing's ink
+    bool any_ink = false;
+};
+
+// The strong pixels of `reference`, laid at (dx, dy) over `control`, that the control lacks.
+// Each run of columns with strong ink (a glyph, or a part of one) may sit a pixel left or right of
+// where the line as a whole matches, as a font engine may place glyphs; rows may not, so that
+// a line cut at its top or bottom, or crossed by a frame, cannot hide.
+int Lacking(const InkMap& reference, const InkMap& control, int dx, int dy) {
+    int missing = 0;
+    for (int x0 = 0; x0 < reference.width;) {
+        const auto inked = [&reference](int x) {
+            for (int y = 0; y < reference.height; ++y)
+                if (reference.at(x, y) >= kStrong) return true;
+            return false;
+        };
+        if (!inked(x0)) {
+            ++x0;
+            continue;
+        }
+        int x1 = x0;
+        while (x1 < reference.width && inked(x1)) ++x1;
+        int fewest = std::numeric_limits<int>::max();
+        for (int shift = -1; shift <= 1; ++shift) {
+            int lacking = 0;
+            for (int y = 0; y < reference.height; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (reference.at(x, y) >= kStrong &&
+                        control.at(x + dx + shift, y + dy) < kShown)
+                        ++lacking;
+            fewest = std::min(fewest, lacking);
+        }
+        missing += fewest;
+        x0 = x1;
+    }
+    return missing;
+}
+
+// Lays the free drawing over the control's ink where they match best, whole pixels apart at
+// three fractions of a pixel, and counts what the control lacks there.
+Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
+    Seen seen;
+    const QRect shown = InkBox(control);
+    seen.ink_rows = shown.height();
+    if (shown.isEmpty()) {
+        seen.free_rows = InkBox(Draw(free, ratio, {})).height();
+        seen.missing = std::numeric_limits<int>::max();
+        return seen;
+    }
+    seen.any_ink = true;
+    double best = std::numeric_limits<double>::max();
+    for (int fy = 0; fy < 3; ++fy) {
+        for (int fx = 0; fx < 3; ++fx) {
+            const InkMap reference = Draw(free, ratio, QPointF(fx / 3.0, fy / 3.0));
+            const QRect whole = InkBox(reference);
+            seen.free_rows = std::max(seen.free_rows, whole.height());
+            // A clip only takes ink away, so the free drawing's box holds the control's; a
+            // cursor or an underline may add some: two pixels more either way.
+            const auto range = [](int low_edge, int high_edge) {
+                return std::pair{std::min(low_edge, high_edge) - 2,
+                                 std::max(low_edge, high_edge) + 2};
+            };
+            const auto [x0, x1] = range(shown.right() - whole.right(), shown.left() - whole.left());
+            const auto [y0, y1] = range(shown.bottom() - whole.bottom(), shown.top() - whole.top());
+            for (int dy = y0; dy <= y1; ++dy) {
+                for (int dx = x0; dx <= x1; ++dx) {
+                    double difference = 0;
+                    for (int y = 0; y < reference.height; ++y)
+                        for (int x = 0; x < reference.width; ++x)
+                            difference += std::abs(reference.at(x, y) - control.at(x + dx, y + dy));
+                    if (difference < best) {
+                        best = difference;
+                        seen.missing = Lacking(reference, control, dx, dy);
+                    }
+                }
+            }
+        }
+    }
+    return seen;
+}
+
+// The control drawn as it is, and again with its text's colours made transparent. A line
+// edit's cursor inverts what lies under it, text or not, so it is kept out of both.
+InkMap InkOf(QWidget* control, QImage* grab) {
+    const QPalette::ColorRole role = control->foregroundRole();
+    const QPalette before = control->palette();
+    QList<QColor> colours;  // a window out of focus may draw its texts in other colours
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        colours << before.color(group, role) << before.color(group, QPalette::HighlightedText);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    const bool hide_cursor = edit != nullptr && edit->hasFocus() && !edit->isReadOnly();
+    if (hide_cursor) edit->setReadOnly(true);
+    const QImage drawn = control->grab().toImage();
+    const bool own_palette = control->testAttribute(Qt::WA_SetPalette);
+    QPalette bare = before;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        bare.setColor(group, role, Qt::transparent);
+        bare.setColor(group, QPalette::HighlightedText, Qt::transparent);
+    }
+    control->setPalette(bare);
+    const QImage empty = control->grab().toImage();
+    control->setPalette(own_palette ? before : QPalette());
+    if (hide_cursor) edit->setReadOnly(false);
+    *grab = drawn;
+    return InkOver(drawn, empty, colours);
+}
+
+// The text each kind of control is meant to show whole.
+FreeText TextOf(const QWidget* control) {
+    FreeText free;
+    free.font = control->font();
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        free.text = label->text();
+        if (label->wordWrap()) {
+            free.wrap_width = label->contentsRect().width();
+            free.flags = static_cast<int>(label->alignment() & Qt::AlignHorizontal_Mask);
+        }
+    } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        free.text = button->text();
+    }
+    return free;
+}
+
+// The text a box is meant to show: a read-out without the focus its cell form, squeezed where
+// it is the placeholder; an input (or a focused read-out) as much of its text, from the first
+// character on, as its text area holds.
+FreeText TextOfField(NumberField* field, bool read_out) {
+    FreeText free;
+    free.font = field->font();
+    if (read_out && !field->hasFocus()) {
+        field->repaint();
+        free.text = field->drawnText();
+        if (free.text == QString::fromUtf8(text::kPlaceholder))
+            free.squeeze_width = field->textAreaWidth();
+        return free;
+    }
+    const QFontMetricsF metrics(field->font());
+    QString text = field->text();
+    while (!text.isEmpty() && metrics.horizontalAdvance(text) > field->textAreaWidth())
+        text.chop(1);
+    free.text = text;
+    return free;
+}
+
+// One control's text, checked on its pixels: an empty text when whole, else what was lost.
+QString CheckControl(QWidget* control, const FreeText& free) {
+    if (free.text.trimmed().isEmpty()) return {};
+    const qreal ratio = control->devicePixelRatioF();
+    QImage grab;
+    const Seen seen = Compare(InkOf(control, &grab), free, ratio);
+    // Where a text is cut, its grab is kept for a look when QUORVEL_TEST_GRABS names a folder.
+    if (seen.missing > 0 && qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
+        grab.save(QStringLiteral("%1/%2-%3.png")
+                      .arg(qEnvironmentVariable("QUORVEL_TEST_GRABS"),
+                           QTest::currentDataTag() != nullptr
+                               ? QString::fromUtf8(QTest::currentDataTag())
+                               : QString::fromUtf8(QTest::currentTestFunction()),
+                           control->objectName()));
+    qInfo("%s \"%s\": ink %d of %d px tall, %d px lost", qPrintable(control->objectName()),
+          qPrintable(free.text), seen.ink_rows, seen.free_rows, seen.any_ink ? seen.missing : -1);
+    if (!seen.any_ink)
+        return QStringLiteral("%1 \"%2\" draws no ink").arg(control->objectName(), free.text);
+    if (seen.missing > 0)
+        return QStringLiteral("%1 \"%2\" lost %3 px of ink (shows %4 of %5 px of height)")
+            .arg(control->objectName(), free.text)
+            .arg(seen.missing)
+            .arg(seen.ink_rows)
+            .arg(seen.free_rows);
+    return {};
+}
+
+// Every text control of a window, checked; gives what was lost and how many were checked.
+QStringList CheckWindow(QWidget* window, const QStringList& read_outs, int& checked) {
+    QStringList faults;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        FreeText free;
+        if (auto* field = qobject_cast<NumberField*>(control))
+            free = TextOfField(field, read_outs.contains(field->objectName()));
+        else if (qobject_cast<QLabel*>(control) != nullptr ||
+                 qobject_cast<QPushButton*>(control) != nullptr)
+            free = TextOf(control);
+        else
+            continue;
+        if (free.text.trimmed().isEmpty()) continue;
+        ++checked;
+        if (const QString fault = CheckControl(control, free); !fault.isEmpty()) faults << fault;
+    }
+    return faults;
+}
+
+QStringList ReadOutNames() {
+    QStringList names;
+    for (const char* name : kReadOuts) names << QString::fromUtf8(name);
+    return names;
+}
+
+}  // namespace
+
+class TextPixelsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // As the program starts: its face, at the desktop's size.
+        UseApplicationFont();
+        qInfo("style %s, scale %g, font %s %g pt", qPrintable(QApplication::style()->name()),
+              qApp->devicePixelRatio(), qPrintable(QApplication::font().family()),
+              QApplication::font().pointSizeF());
+        // A style or theme that failed to load would leave Fusion and 9 points to be tested.
+        if (const QString style = qEnvironmentVariable("QT_STYLE_OVERRIDE"); !style.isEmpty())
+            QCOMPARE(QApplication::style()->name(), style.toLower());
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE"))
+            QCOMPARE(QApplication::font().pointSize(),
+                     qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE"));
+    }
+
+    void layoutGrowsWithTheDesktopsText();
+    void mainWindowTextsAreWhole_data();
+    void mainWindowTextsAreWhole();
+    void errorBoxTextsAreWhole();
+    void aboutWindowTextsAreWhole();
+    void readOutsShowAsManyCharactersAsUnderFusion();
+};
+
+void TextPixelsTest::layoutGrowsWithTheDesktopsText() {
+    // 4476 x 3540 twips at 9 points; a larger desktop font makes the whole window larger.
+    const int points = std::max(9, qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE")
+                                       ? qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE")
+                                       : 9);
+    auto window = ShowMainWindow();
+    const QSize client = window->centralWidget()->size();
+    qInfo("client area %dx%d at %d points", client.width(), client.height(), points);
+    QVERIFY(std::abs(client.width() - 298.0 * points / 9) <= 1);
+    QVERIFY(std::abs(client.height() - 236.0 * points / 9) <= 1);
+    Form1* about = OpenAboutWindow(*window);
+    QVERIFY(about != nullptr);
+    QVERIFY(std::abs(about->width() - 250.0 * points / 9) <= 1);  // 3744 twips
+    about->close();
+}
+
+void TextPixelsTest::mainWindowTextsAreWhole_data() {
+    QTest::addColumn<QStringList>("inputs");  // Text1 … Text6; empty: as started
+    QTest::addColumn<bool>("calculate");
+    QTest::addColumn<QString>("focus");  // the control holding the focus when grabbed
+
+    QTest::newRow("at start-up") << QStringList() << false << QString();
+    QTest::newRow("after 计算") << QStringList() << true << QString();
+    QTest::newRow("after 计算, 结束 focused") << QStringList() << true << "Command2";
+    QTest::newRow("α = 90") << QStringList{"90", "0.4", "0.2", "0.6", "6.5", "2.5"} << true
+                            << QString();
+    QTest::newRow("b = 0.00001") << QStringList{"15", "0.00001", "0.2", "0.6", "6.5", "2.5"} << true
+                                 << QString();
+    QTest::newRow("α = −15") << QStringList{"-15", "0.4", "0.2", "0.6", "6.5", "2.5"} << true
+                             << QString();
+}
+
+void TextPixelsTest::mainWindowTextsAreWhole() {
+    QFETCH(QStringList, inputs);
+    QFETCH(bool, calculate);
+    QFETCH(QString, focus);
+    auto window = ShowMainWindow();
+    for (int i = 0; i < inputs.size(); ++i) TypeOver(LineEdit(*window, kInputFields[i]), inputs[i]);
+    if (calculate) ClickCalculate(*window);
+    if (!focus.isEmpty()) window->findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
+    int checked = 0;
+    const QStringList faults = CheckWindow(window->centralWidget(), ReadOutNames(), checked);
+    qInfo("%d controls checked", checked);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(checked, 28);
+}
+
+void TextPixelsTest::errorBoxTextsAreWhole() {
+    // A failed run: 张角 is not a number; its box is checked while it is open.
+    auto window = ShowMainWindow();
+    TypeOver(LineEdit(*window, "Text1"), QStringLiteral("abc"));
+    QStringList faults;
+    int checked = 0;
+    bool seen = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll, polls = 0]() mutable {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr && ++polls < 500) return;
+            poll->stop();
+            poll->deleteLater();
+            if (box == nullptr) return;
+            seen = true;
+            if (!QTest::qWaitForWindowExposed(box)) faults << QStringLiteral("box not exposed");
+            faults << CheckWindow(box, {}, checked);
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll->start(10);
+    });
+    ClickCalculate(*window);
+    QVERIFY(seen);
+    qInfo("%d controls checked", checked);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(checked, 2);  // the message and 确定
+    // And the window the failed run leaves.
+    const QStringList after = CheckWindow(window->centralWidget(), ReadOutNames(), checked);
+    QVERIFY2(after.isEmpty(), qPrintable(after.join(QStringLiteral("; "))));
+}
+
+void TextPixelsTest::aboutWindowTextsAreWhole() {
+    auto window = ShowMainWindow();
+    Form1* about = OpenAboutWindow(*window);
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    int checked = 0;
+    const QStringList faults = CheckWindow(about, {}, checked);
+    qInfo("%d controls checked", checked);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(checked, 4);
+    about->close();
+}
+
+void TextPixelsTest::readOutsShowAsManyCharactersAsUnderFusion() {
+    // Whatever a style pads its fields with, a read-out has the same room for its digits.
+    auto window = ShowMainWindow();
+    ClickCalculate(*window);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStringList shown;
+    for (const auto& [name, result] : kStartUpResults) {
+        auto* field = window->findChild<NumberField*>(QString::fromUtf8(name));
+        field->repaint();
+        const QString here = field->drawnText();
+        field->setStyle(fusion.get());
+        field->repaint();
+        const QString under_fusion = field->drawnText();
+        field->setStyle(nullptr);
+        shown
+            << QStringLiteral("%1 %2 (Fusion %3)").arg(QString::fromUtf8(name), here, under_fusion);
+        QVERIFY2(here.size() >= under_fusion.size(), qPrintable(shown.last()));
+    }
+    qInfo("read-outs: %s", qPrintable(shown.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(TextPixelsTest)
+#include "text_pixels_test.moc"
