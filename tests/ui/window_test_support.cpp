@@ -28,6 +28,9 @@ std::unique_ptr<Quorvel> ShowMainWindow(const QFont& font) {
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window.get())) qWarning("main window was not exposed");
+    // Until the window is active a field gets no focus events, and so keeps the scroll of its
+    // last edit; on a real X server activation comes later than exposure.
+    if (!QTest::qWaitForWindowActive(window.get())) qWarning("main window was not activated");
     return window;
 }
 
