@@ -331,6 +331,15 @@ QStringList CheckWindow(QWidget* window, const QStringList& read_outs, int& chec
     return faults;
 }
 
+// The size the desktop's text is set to, as the suite is told, in points: the program draws at
+// no less than 9.
+int ExpectedPoints() {
+    const int desktop = qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE")
+                            ? qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE")
+                            : 9;
+    return std::max(9, desktop);
+}
+
 QStringList ReadOutNames() {
     QStringList names;
     for (const char* name : kReadOuts) names << QString::fromUtf8(name);
@@ -344,6 +353,13 @@ class TextPixelsTest : public QObject {
 
   private slots:
     void initTestCase() {
+#ifdef Q_OS_WIN
+        // Windows tells the size of its text by the message font: one that Wine did not read
+        // would leave 9 points, and a run told of another size would test nothing new.
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE"))
+            QCOMPARE(qRound(QApplication::font("QMessageBox").pointSizeF()),
+                     qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE"));
+#endif
         // As the program starts: its face, at the desktop's size.
         UseApplicationFont();
         qInfo("style %s, scale %g, font %s %g pt", qPrintable(QApplication::style()->name()),
@@ -352,9 +368,7 @@ class TextPixelsTest : public QObject {
         // A style or theme that failed to load would leave Fusion and 9 points to be tested.
         if (const QString style = qEnvironmentVariable("QT_STYLE_OVERRIDE"); !style.isEmpty())
             QCOMPARE(QApplication::style()->name(), style.toLower());
-        if (qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE"))
-            QCOMPARE(QApplication::font().pointSize(),
-                     qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE"));
+        QCOMPARE(QApplication::font().pointSize(), ExpectedPoints());
     }
 
     void layoutGrowsWithTheDesktopsText();
@@ -367,9 +381,7 @@ class TextPixelsTest : public QObject {
 
 void TextPixelsTest::layoutGrowsWithTheDesktopsText() {
     // 4476 x 3540 twips at 9 points; a larger desktop font makes the whole window larger.
-    const int points = std::max(9, qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE")
-                                       ? qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE")
-                                       : 9);
+    const int points = ExpectedPoints();
     auto window = ShowMainWindow();
     const QSize client = window->centralWidget()->size();
     qInfo("client area %dx%d at %d points", client.width(), client.height(), points);

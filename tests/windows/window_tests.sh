@@ -3,11 +3,12 @@
 # Runs window test suites under Wine as on Windows: Qt's Windows platform and style, not the
 # offscreen platform, on a private X server, with the display at DPI dots per inch (96, 120,
 # 144, 192: Windows' 100 to 200 %). One prefix for each DPI; the suites run one after another,
-# as they share its Wine server and so its display.
+# as they share its Wine server and so its display. Where QUORVEL_TEST_POINT_SIZE tells the
+# suites the size of the desktop's text, the prefix's message font is made at that size.
 # Usage: window_tests.sh WINE-PREFIX DPI SUITE.exe...
 set -uo pipefail
 
-wine_prefix=$1 wine_dpi=$2
+wine_prefix=$1 wine_dpi=$2 wine_message_points=${QUORVEL_TEST_POINT_SIZE:-}
 shift 2
 tools=()
 source "$(dirname "$0")/wine_session.sh"

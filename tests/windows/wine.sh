@@ -44,12 +44,26 @@ use_wine_locale() {  # use_wine_locale DIR
     { export LOCPATH=$dir LANG=$WINE_LOCALE LC_ALL=$WINE_LOCALE; } 2>/dev/null
 }
 
+# The message font as Windows keeps it, a LOGFONTW of POINTS points in hexadecimal bytes for a
+# .reg file: "make text bigger" and the text-size settings change its height. Wine keeps that
+# height in pixels at 96 dpi, whatever the display's DPI, and scales it to the display itself.
+message_font_hex() {  # message_font_hex POINTS
+    local height=$((-($1 * 96 + 36) / 72)) bytes=() i
+    for ((i = 0; i < 4; i++)); do bytes+=("$(printf %02x $(((height >> (8 * i)) & 255)))"); done
+    bytes+=(00 00 00 00 00 00 00 00 00 00 00 00 90 01 00 00)  # width, angles, FW_NORMAL
+    bytes+=(00 00 00 01 00 00 00 00)                          # DEFAULT_CHARSET, default quality
+    bytes+=($(printf 'Microsoft YaHei UI' | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 -v))
+    while [ ${#bytes[@]} -lt 92 ]; do bytes+=(00); done       # LF_FACESIZE characters
+    (IFS=,; printf '%s' "${bytes[*]}")
+}
+
 # Exports WINEPREFIX=PREFIX and the Chinese locale, making the prefix first if it is not
-# there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %). Tests
-# run in parallel and share a prefix, so a lock lets one of them make it while the others wait.
-use_wine_prefix() {  # use_wine_prefix PREFIX [DPI]
+# there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %) and, given
+# POINTS, the message font at that size (else Wine's own). Tests run in parallel and share a
+# prefix, so a lock lets one of them make it while the others wait.
+use_wine_prefix() {  # use_wine_prefix PREFIX [DPI [POINTS]]
     export WINEPREFIX=$1
-    local dpi=${2:-96}
+    local dpi=${2:-96} points=${3:-}
     mkdir -p "$(dirname "$1")"
     use_wine_locale "$(dirname "$1")" || return 1
     (
@@ -73,6 +87,10 @@ use_wine_prefix() {  # use_wine_prefix PREFIX [DPI]
             printf '"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
             printf '[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]\r\n'
             printf '"LogPixels"=dword:%08x\r\n' "$dpi"
+            if [ -n "$points" ]; then
+                printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\r\n'
+                printf '"MessageFont"=hex:%s\r\n' "$(message_font_hex "$points")"
+            fi
         } | iconv -f UTF-8 -t UTF-16 >"$reg"
         "$WINE" regedit /S "$reg" >/dev/null 2>&1 || exit 1
         rm -f "$reg"

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that drive a Windows program on a Wine desktop, after they set
 # wine_prefix, tools (what they need beyond Xvfb, xdotool and xwininfo) and, for a prefix made
-# at another display's DPI than 96, wine_dpi: checks the tools,
+# at another display's DPI than 96, wine_dpi, or with a message font of its own size in points,
+# wine_message_points: checks the tools,
 # takes the Wine prefix, starts a private X server and, on exit, ends the program in $app,
 # Wine and the X server. Sets work, a scratch folder removed on exit; read_layout reads where
 # the windows put their controls, start_main_window starts the program and click_control
@@ -15,7 +16,7 @@ source "$session_dir/../xvfb.sh"
 source "$session_dir/../checks.sh"
 source "$session_dir/wine.sh"
 source "$session_dir/wine_desktop.sh"
-use_wine_prefix "$wine_prefix" "${wine_dpi:-96}" ||
+use_wine_prefix "$wine_prefix" "${wine_dpi:-96}" "${wine_message_points:-}" ||
     { echo "FAIL: could not make the Wine prefix $wine_prefix"; exit 1; }
 
 work=$(mktemp -d)
