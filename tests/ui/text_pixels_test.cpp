@@ -3,7 +3,9 @@
 // and compared with its text drawn freely, without any clip, in the same font, at the place
 // where the grab shows it: ink the free drawing has and the grab lacks is a cut text. The
 // style, the scale and the desktop's font come from the environment the suite runs in
-// (QT_STYLE_OVERRIDE, QT_SCALE_FACTOR, QT_QPA_PLATFORMTHEME), so that one suite checks them all.
+// (QT_STYLE_OVERRIDE, QT_SCALE_FACTOR, QT_QPA_PLATFORMTHEME; on Windows the display's DPI and
+// the message font), so that one suite checks them all; QUORVEL_TEST_POINT_SIZE tells it the
+// size that desktop asks for.
 
 #include <QApplication>
 #include <QImage>

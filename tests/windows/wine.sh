@@ -20,7 +20,8 @@ WINE_DESKTOP_SIZE=1024x768
 # SimSun, and the dialog faces that the installer and Wine's own captions use) found as Noto
 # Sans CJK SC, as Windows would find its own. So the tests see what a Chinese user sees.
 WINE_LOCALE=zh_CN.UTF-8
-WINE_REPLACED_FACES=("Microsoft YaHei UI" "Microsoft YaHei" SimSun NSimSun "MS Shell Dlg" "MS Shell Dlg 2"
+WINE_UI_FACE="Microsoft YaHei UI"
+WINE_REPLACED_FACES=("$WINE_UI_FACE" "Microsoft YaHei" SimSun NSimSun "MS Shell Dlg" "MS Shell Dlg 2"
     Tahoma "Segoe UI")
 WINE_CJK_FACE="Noto Sans CJK SC"
 
@@ -44,15 +45,18 @@ use_wine_locale() {  # use_wine_locale DIR
     { export LOCPATH=$dir LANG=$WINE_LOCALE LC_ALL=$WINE_LOCALE; } 2>/dev/null
 }
 
-# The message font as Windows keeps it, a LOGFONTW of POINTS points in hexadecimal bytes for a
-# .reg file: "make text bigger" and the text-size settings change its height. Wine keeps that
-# height in pixels at 96 dpi, whatever the display's DPI, and scales it to the display itself.
+# The message font as Windows keeps it, a LOGFONTW of POINTS points in the interface face, as
+# the hexadecimal bytes of a .reg file: "make text bigger" and the text-size settings change its
+# height. Wine keeps that height in pixels at 96 dpi, whatever the display's DPI, and scales it
+# to the display itself.
 message_font_hex() {  # message_font_hex POINTS
-    local height=$((-($1 * 96 + 36) / 72)) bytes=() i
+    local height=$((-($1 * 96 + 36) / 72)) bytes=() face i
     for ((i = 0; i < 4; i++)); do bytes+=("$(printf %02x $(((height >> (8 * i)) & 255)))"); done
     bytes+=(00 00 00 00 00 00 00 00 00 00 00 00 90 01 00 00)  # width, angles, FW_NORMAL
     bytes+=(00 00 00 01 00 00 00 00)                          # DEFAULT_CHARSET, default quality
-    bytes+=($(printf 'Microsoft YaHei UI' | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 -v))
+    read -ra face < <(printf %s "$WINE_UI_FACE" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 -v |
+        tr '\n' ' ')
+    bytes+=("${face[@]}")
     while [ ${#bytes[@]} -lt 92 ]; do bytes+=(00); done       # LF_FACESIZE characters
     (IFS=,; printf '%s' "${bytes[*]}")
 }
