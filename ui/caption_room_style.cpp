@@ -60,8 +60,10 @@ void CaptionRoomStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     const int baseline = face.y() + (face.height() - metrics.height()) / 2 + metrics.ascent();
     const QRect ink = tight.translated(left, baseline);
     QStyleOptionFocusRect around = *focus;
+    // Two pixels from the ink, not one: at 150 % and more a frame's line and a stroke's edge
+    // each take part of a further device pixel, and one pixel between them closes up.
     const bool crosses =
-        ink.intersects(around.rect) && !around.rect.adjusted(1, 1, -1, -1).contains(ink);
+        ink.intersects(around.rect) && !around.rect.adjusted(2, 2, -2, -2).contains(ink);
     if (!crosses) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
