@@ -157,11 +157,12 @@ source, build, prefix = (pathlib.Path(argument).resolve() for argument in sys.ar
 licences = prefix / "licenses"
 shutil.copytree(source / "LICENSES", licences / "Qt", dirs_exist_ok=True)
 
-# Entries outside src/3rdparty that name no files of their own; elsewhere a folder's whole
-# attribution would cover, say, all of Qt Gui's painting code.
-named_files = {"aglfn": "qfontsubset_agl.cpp", "siphash": "qhash.cpp",
-    "qeventdispatcher_cf": "qeventdispatcher_cf.mm", "opengl-headers": "qopenglext.h",
-    "opengl-es2-headers": "qopengles2ext.h", "vulkan-xml-spec": "qvulkaninstance.cpp"}
+# Entries outside src/3rdparty that name no files of their own, by their names; elsewhere a
+# folder's whole attribution would cover, say, all of Qt Gui's painting code.
+named_files = {"Adobe Glyph List For New Fonts": "qfontsubset_agl.cpp",
+    "SipHash Algorithm": "qhash.cpp", "QEventDispatcher on macOS": "qeventdispatcher_cf.mm",
+    "OpenGL Headers": "qopenglext.h", "OpenGL ES 2 Headers": "qopengles2ext.h",
+    "Vulkan API Registry": "qvulkaninstance.cpp"}
 attributions, covered_files, covered_folders = [], {}, []
 for record in sorted((source / "src").rglob("qt_attribution.json")):
     folder = record.parent
@@ -169,7 +170,7 @@ for record in sorted((source / "src").rglob("qt_attribution.json")):
         continue
     entries = json.loads(record.read_text(encoding="utf-8"), strict=False)
     for entry in entries if isinstance(entries, list) else [entries]:
-        files = (entry.get("Files") or entry.get("Path") or named_files.get(entry["Id"], "")).replace(",", " ").split()
+        files = (entry.get("Files") or entry.get("Path") or named_files.get(entry["Name"], "")).replace(",", " ").split()
         if not files and "3rdparty" not in folder.relative_to(source).parts:
             sys.exit(f"{record}: {entry['Id']} names no files; add the files it covers")
         texts = entry.get("LicenseFiles") or [entry.get("LicenseFile")]
