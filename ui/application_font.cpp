@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QList>
 #include <QTimer>
 #include <algorithm>
 
@@ -56,16 +55,10 @@ QStringList SystemCandidates() {
 #endif
 }
 
-// The size the desktop asks interface text to be drawn at, in points; 0 where it asks none.
+// The size the desktop asks interface text to be drawn at, in points; 0 where it asks none. On
+// Windows this is the message font, which "make text bigger" and the text-size settings enlarge.
 double DesktopPointSize() {
-    QList<QFont> asked{QFontDatabase::systemFont(QFontDatabase::GeneralFont)};
-#ifdef Q_OS_WIN
-    // The message font, which "make text bigger" and the text-size settings enlarge.
-    asked << QApplication::font("QMessageBox");
-#endif
-    double size = 0;
-    for (const QFont& font : asked) size = std::max(size, font.pointSizeF());
-    return size;
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF();
 }
 
 QFont AtPointSize(const QString& family) {
