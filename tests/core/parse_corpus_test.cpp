@@ -20,7 +20,7 @@ constexpr std::uint64_t kPositiveInfinityBits = 0x7FF0000000000000;
 TEST(ParseCorpus, EveryTextReadsAsItsExactDoubleAndEveryInfiniteOneOverflows) {
     std::ifstream corpus(QUORVEL_PARSE_CORPUS);
     ASSERT_TRUE(corpus) << "the number-parsing corpus is missing: " << QUORVEL_PARSE_CORPUS
-                        << " (it comes with the shared test data beside the source tree)";
+                        << " (tests/core/testdata/ holds it, or QUORVEL_TESTDATA_DIR names its folder)";
 
     int finite = 0;
     int overflowing = 0;

@@ -90,12 +90,18 @@ void KeyboardTest::pressesCalculateOnReturnOrEnter() {
 
 void KeyboardTest::movesToTheMenuBarAndOpensAbout_data() {
     QTest::addColumn<bool>("alt");
-    QTest::newRow("F10") << false;
-    QTest::newRow("Alt") << true;
+    QTest::addColumn<int>("choose");  // the key that then opens the item
+    QTest::newRow("F10, Return") << false << int(Qt::Key_Return);
+    QTest::newRow("Alt, Return") << true << int(Qt::Key_Return);
+    QTest::newRow("F10, Down") << false << int(Qt::Key_Down);
+    QTest::newRow("Alt, Down") << true << int(Qt::Key_Down);
+    QTest::newRow("F10, Enter") << false << int(Qt::Key_Enter);
+    QTest::newRow("F10, Space") << false << int(Qt::Key_Space);
 }
 
 void KeyboardTest::movesToTheMenuBarAndOpensAbout() {
     QFETCH(bool, alt);
+    QFETCH(int, choose);
     QMenuBar* bar = window_->menuBar();
     QLineEdit* angle = LineEdit(*window_, "Text1");
     QTRY_COMPARE(QApplication::focusWidget(), angle);
@@ -111,10 +117,10 @@ void KeyboardTest::movesToTheMenuBarAndOpensAbout() {
     QVERIFY2(ChangedPixels(before, DrawnItem(bar)) > item_pixels / 4, "关于 is not highlighted");
     QCOMPARE(angle->text(), QStringLiteral("15"));  // the keys went to the bar
 
-    QTest::keyClick(bar, Qt::Key_Return);
+    QTest::keyClick(bar, Qt::Key(choose));
     QCOMPARE(VisibleAboutWindows().size(), 1);
     QCOMPARE(ChangedPixels(before, DrawnItem(bar)), 0);
-    QVERIFY(!ShowsStartUpResults(*window_));  // Return opened 关于 and did not press 计算
+    QVERIFY(!ShowsStartUpResults(*window_));  // the key opened 关于 and did not press 计算
 }
 
 void KeyboardTest::leavesTheMenuBarOnEscape() {

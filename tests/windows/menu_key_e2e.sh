@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real quorvel.exe under Wine on a private X server with the keys Windows users use
 # for a field's menu: Shift+F10 opens it and nothing else, so the menu's own keys choose its
-# items and, once it is closed, the keys go back to the field, not to the window's system menu.
+# items and, once it is closed, the keys go back to the field, not to the window's system menu;
+# and for the menu bar: F10, then Down, opens 关于.
 # Also checks that Windows, not Qt, chose where the window opened.
 # Usage: menu_key_e2e.sh QUORVEL.EXE CONTROL-GEOMETRY.EXE WINE-PREFIX WINDOW-TITLE
 set -uo pipefail
@@ -66,6 +67,19 @@ check "Down opened no system menu, Return pressed 计算" test "$(frame_origin "
 click_control Text10
 # C = 0.4 / cos(25°), worked out apart from the program.
 check "计算 ran with the typed angle" test "$(focused_text)" = 0.441351167596722
+
+# F10 takes the keys to the menu bar, and Down there opens 关于, as it opens a menu on Windows.
+click_control Text1
+xdotool key F10
+sleep 0.3
+xdotool key Down
+about=$(wait_for_wine_window "$app" "关于")
+check "F10, then Down on the menu bar, opened 关于" test -n "$about"
+if [ -n "$about" ]; then
+    xdotool key Escape
+    wait_until '[ -z "$(find_wine_window "关于")" ]' 10
+    check "Escape closed 关于" test -z "$(find_wine_window "关于")"
+fi
 check "the program is still running" kill -0 "$app"
 click_control Command2  # 结束
 check_ended_by_itself "$app" 100
