@@ -25,6 +25,24 @@ WINE_REPLACED_FACES=("$WINE_UI_FACE" "Microsoft YaHei" SimSun NSimSun "MS Shell 
     Tahoma "Segoe UI")
 WINE_CJK_FACE="Noto Sans CJK SC"
 
+# Wine finds the system's faces through fontconfig, so it is given the tests' own set-up
+# (tests/private_fonts.sh): Noto Sans CJK and, for the frames' buttons as Windows draws them,
+# Wine's Marlett (fonts-wine). Wine 8 does not find its own faces where Debian puts them, in
+# /usr/share/wine/fonts: it looks for them in "\??\Z:\usr\share\wine\../fonts", a name its
+# file system refuses, and draws the buttons' Marlett letters ("0", "1", "r") in another face.
+# Its other faces stay out: Tahoma, for one, would stand where a Chinese Windows draws its
+# captions in a Chinese face.
+source "$(dirname "${BASH_SOURCE[0]}")/../private_fonts.sh"
+WINE_OWN_FACES=(/usr/share/wine/fonts/marlett.ttf)
+use_wine_fonts() {  # use_wine_fonts DIR
+    mkdir -p "$1"
+    (
+        flock 9
+        use_private_fonts "$1/fonts" "${TEST_CJK_FACES[@]}" "${WINE_OWN_FACES[@]}"
+    ) 9>"$1/fonts.lock" || return 1
+    export FONTCONFIG_FILE=$1/fonts/fonts.conf
+}
+
 # Exports the Chinese locale for Wine. Where the system has no zh_CN.UTF-8, it is made once in
 # DIR/locale (beside the prefixes) and found through LOCPATH, leaving the system's own alone.
 use_wine_locale() {  # use_wine_locale DIR
@@ -61,8 +79,8 @@ message_font_hex() {  # message_font_hex POINTS
     (IFS=,; printf '%s' "${bytes[*]}")
 }
 
-# Exports WINEPREFIX=PREFIX and the Chinese locale, making the prefix first if it is not
-# there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %) and, given
+# Exports WINEPREFIX=PREFIX, the Chinese locale and the tests' faces, making the prefix first if
+# it is not there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %) and, given
 # POINTS, the message font at that size (else Wine's own). Tests run in parallel and share a
 # prefix, so a lock lets one of them make it while the others wait.
 use_wine_prefix() {  # use_wine_prefix PREFIX [DPI [POINTS]]
@@ -70,6 +88,7 @@ use_wine_prefix() {  # use_wine_prefix PREFIX [DPI [POINTS]]
     local dpi=${2:-96} points=${3:-}
     mkdir -p "$(dirname "$1")"
     use_wine_locale "$(dirname "$1")" || return 1
+    use_wine_fonts "$(dirname "$1")" || return 1
     (
         flock 9
         [ -f "$1/.quorvel-ready" ] && exit 0
