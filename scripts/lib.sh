@@ -40,6 +40,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev libfontco
     python3-fonttools qt6-translations-l10n xz-utils)
 
 # What the Windows build adds: the cross toolchain, GoogleTest's source to cross-build, and what
-# the tests under Wine read and drive the program with; locales for the Chinese locale they run in.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64 nsis python3-pefile locales
-    xvfb xdotool xclip x11-utils imagemagick unzip osslsigncode openssl diffoscope-minimal)
+# the tests under Wine read and drive the program with; locales for the Chinese locale they run in,
+# and Wine's Marlett, which draws the buttons of the windows' frames.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64 fonts-wine nsis
+    python3-pefile locales xvfb xdotool xclip x11-utils imagemagick unzip osslsigncode openssl
+    diffoscope-minimal)
