@@ -42,7 +42,10 @@ click_control Command2  # 结束
 check_ended_by_itself "$app" 100
 kill -0 "$app" 2>/dev/null || app=
 
-# The installer's first page; it is left there, unanswered, and ends with Wine.
+# The installer's first page; it is left there, unanswered, and ends with Wine. On the Wine
+# desktop, framed as Windows frames it, whichever test used the prefix before.
+"$WINE" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$setup")\\Explorer" /v Desktop \
+    /d "$WINE_DESKTOP" /f >/dev/null 2>&1
 "$WINE" "$setup" &
 app=$!
 installer=
