@@ -29,7 +29,7 @@ use_private_fonts() {  # use_private_fonts DIR FILE...
     shift
     for file in "$@"; do
         [ -f "$file" ] || {
-            echo "quorvel tests: the face $file is not installed (bash scripts/test installs it)" >&2
+            echo "quorvel tests: the face $file is not installed (scripts/test installs it)" >&2
             return 1
         }
     done

@@ -19,8 +19,9 @@ constexpr std::uint64_t kPositiveInfinityBits = 0x7FF0000000000000;
 // a blank, and the decimal text from column 31 on.
 TEST(ParseCorpus, EveryTextReadsAsItsExactDoubleAndEveryInfiniteOneOverflows) {
     std::ifstream corpus(QUORVEL_PARSE_CORPUS);
-    ASSERT_TRUE(corpus) << "the number-parsing corpus is missing: " << QUORVEL_PARSE_CORPUS
-                        << " (tests/core/testdata/ holds it, or QUORVEL_TESTDATA_DIR names its folder)";
+    ASSERT_TRUE(corpus)
+        << "the number-parsing corpus is missing: " << QUORVEL_PARSE_CORPUS
+        << " (tests/core/testdata/ holds it, or QUORVEL_TESTDATA_DIR names its folder)";
 
     int finite = 0;
     int overflowing = 0;
