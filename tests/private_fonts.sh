@@ -54,6 +54,8 @@ use_private_fonts() {  # use_private_fonts DIR FILE...
     if [ "$(cat "$dir/fonts.conf" 2>/dev/null)" != "$conf" ]; then
         printf '%s\n' "$conf" >"$dir/fonts.conf.$$" &&
             mv -f "$dir/fonts.conf.$$" "$dir/fonts.conf" || return 1
+        # The cache made once here, rather than by the first tests, side by side.
+        ! command -v fc-cache >/dev/null || FONTCONFIG_FILE=$dir/fonts.conf fc-cache >/dev/null 2>&1
     fi
     export FONTCONFIG_FILE=$dir/fonts.conf
 }
