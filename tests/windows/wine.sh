@@ -29,11 +29,13 @@ WINE_CJK_FACE="Noto Sans CJK SC"
 # (tests/private_fonts.sh): Noto Sans CJK and, for the frames' buttons as Windows draws them,
 # Wine's Marlett (fonts-wine). Wine 8 does not find its own faces where Debian puts them, in
 # /usr/share/wine/fonts: it looks for them in "\??\Z:\usr\share\wine\../fonts", a name its
-# file system refuses, and draws the buttons' Marlett letters ("0", "1", "r") in another face.
-# Its other faces stay out: Tahoma, for one, would stand where a Chinese Windows draws its
-# captions in a Chinese face.
+# file system does not resolve, and draws the buttons' Marlett letters ("0", "1", "r") in
+# another face. Its other faces stay out: Tahoma, for one, would stand where a Chinese Windows
+# draws its captions in a Chinese face.
 source "$(dirname "${BASH_SOURCE[0]}")/../private_fonts.sh"
 WINE_OWN_FACES=(/usr/share/wine/fonts/marlett.ttf)
+# Exports FONTCONFIG_FILE for Wine, the set-up made once in DIR/fonts (beside the prefixes);
+# use_wine_prefix calls it.
 use_wine_fonts() {  # use_wine_fonts DIR
     mkdir -p "$1"
     (
@@ -79,8 +81,8 @@ message_font_hex() {  # message_font_hex POINTS
     (IFS=,; printf '%s' "${bytes[*]}")
 }
 
-# Exports WINEPREFIX=PREFIX, the Chinese locale and the tests' faces, making the prefix first if
-# it is not there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %) and, given
+# Exports WINEPREFIX=PREFIX and the Chinese locale, making the prefix first if it is not
+# there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %) and, given
 # POINTS, the message font at that size (else Wine's own). Tests run in parallel and share a
 # prefix, so a lock lets one of them make it while the others wait.
 use_wine_prefix() {  # use_wine_prefix PREFIX [DPI [POINTS]]
