@@ -2,6 +2,7 @@
 
 #include "number_field.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -23,6 +24,7 @@
 #include <memory>
 
 #include "cell_text.h"
+#include "number_field_accessible.h"
 #include "program_texts.h"
 
 namespace quorvel {
@@ -62,10 +64,14 @@ bool EndsLineOrCell(QChar c) {
 }  // namespace
 
 NumberField::NumberField(const QString& text, Role role, QWidget* parent)
-    : QLineEdit(text, parent), role_(role), drawn_(text) {
+    : QLineEdit(parent), role_(role), drawn_(text) {
+    // Before the text is set: Qt makes a field's accessible interface at its first change, and
+    // keeps it. Qt keeps no factory twice.
+    QAccessible::installFactory(NumberFieldAccessible::Create);
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthLimit(this));
     connect(this, &QLineEdit::textChanged, this, &NumberField::updateToolTip);
+    setText(text);
     setCursorPosition(0);
 }
 
