@@ -1,0 +1,199 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Drives the real program with the keyboard while Orca runs, and checks what Orca says.
+
+Usage: listen.py PROGRAM TEXTS.json ORCA-DEBUG-LOG
+
+What Orca says is read from its debug log, whose "SPEECH OUTPUT" entries are each utterance as
+it goes to the speech server. Each step presses a key and waits until Orca has said what it must,
+in order, and reports what it said instead when it does not.
+"""
+
+import json
+import re
+import subprocess
+import sys
+import time
+
+WAIT = 10  # seconds for Orca to say what a key press must make it say
+START = 30  # seconds for Orca to start
+
+# Orca says a run of four or more of one symbol as its count.
+SYMBOL_NAMES = {"*": "star"}
+
+
+def spoken(text):
+    """The text as Orca speaks it."""
+    if len(text) >= 4 and len(set(text)) == 1 and text[0] in SYMBOL_NAMES:
+        return "%d %s characters" % (len(text), SYMBOL_NAMES[text[0]])
+    return text
+
+
+class Speech:
+    """The utterances in Orca's debug log, read as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.pending = b""
+        self.entry = None
+        self.said = []  # each utterance, its lines joined by blanks
+        self.log_lines = []  # the other lines Orca logged, for its focus
+
+    def read(self):
+        try:
+            with open(self.path, "rb") as log:
+                log.seek(self.offset)
+                data = log.read()
+        except FileNotFoundError:
+            return
+        self.offset += len(data)
+        lines = (self.pending + data).split(b"\n")
+        self.pending = lines.pop()
+        for raw in lines:
+            line = raw.decode("utf-8", "replace")
+            if self.entry is None:
+                at = line.find("SPEECH OUTPUT: '")
+                if at < 0:
+                    if "locusOfFocus" in line:
+                        self.log_lines.append(line)
+                    continue
+                self.entry = line[at + len("SPEECH OUTPUT: '"):]
+            else:
+                self.entry += " " + line.strip()
+            # An entry ends with the voice it is spoken in, a Python dict.
+            if self.entry.endswith("}"):
+                text = re.sub(r"'\s*(voice=\S+)?\s*\{.*\}$", "", self.entry, flags=re.S)
+                self.said.append(text.strip())
+                self.entry = None
+
+
+class Listener:
+    def __init__(self, speech):
+        self.speech = speech
+        self.position = 0  # utterances before this are heard
+        self.failures = 0
+
+    def fail(self, what):
+        self.failures += 1
+        print("FAIL: " + what, flush=True)
+
+    def wait_for(self, matches, what, seconds=WAIT):
+        """Waits for an utterance for which matches() holds; gives its index or None."""
+        deadline = time.monotonic() + seconds
+        while True:
+            self.speech.read()
+            for index in range(self.position, len(self.speech.said)):
+                if matches(self.speech.said[index]):
+                    self.position = index + 1
+                    return index
+            if time.monotonic() > deadline:
+                heard = self.speech.said[self.position:]
+                self.fail("%s: Orca said %s" % (what, heard))
+                self.position = len(self.speech.said)
+                return None
+            time.sleep(0.05)
+
+    def next_utterance(self):
+        deadline = time.monotonic() + WAIT
+        while len(self.speech.said) <= self.position and time.monotonic() < deadline:
+            time.sleep(0.05)
+            self.speech.read()
+        if len(self.speech.said) <= self.position:
+            return None
+        self.position += 1
+        return self.speech.said[self.position - 1]
+
+    def field(self, caption, text, selected):
+        """A field taking the focus: its caption and role, then its whole text."""
+        if self.wait_for(lambda said: said == caption + " text.", "%s announced" % caption) is None:
+            return
+        value = self.next_utterance()
+        ends = [" selected."] if selected else [".", " selected."]
+        wanted = [spoken(text) + end for end in ends]
+        if value in wanted:
+            print("ok: %s read whole: %s" % (caption, value), flush=True)
+        else:
+            self.fail("%s holds %r; Orca said %r" % (caption, text, value))
+
+    def exactly(self, phrase, seconds=WAIT):
+        if self.wait_for(lambda said: said == phrase, repr(phrase), seconds) is not None:
+            print("ok: said %r" % phrase, flush=True)
+
+    def focus_on(self, role, name):
+        """Orca's point of focus moved to the object named `name` of `role`."""
+        mark = "to [%s | %s]" % (role, name)
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            self.speech.read()
+            if any(mark in line for line in self.speech.log_lines):
+                print("ok: Orca's focus went %s" % mark, flush=True)
+                return
+            time.sleep(0.05)
+        self.fail("Orca's focus never went %s" % mark)
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def main():
+    program, texts_path, log_path = sys.argv[1:4]
+    with open(texts_path, encoding="utf-8") as texts_file:
+        texts = json.load(texts_file)
+    speech = Speech(log_path)
+    heard = Listener(speech)
+    heard.exactly("Screen reader on.", START)
+
+    app = subprocess.Popen([program])
+    try:
+        controls = texts["controls"]
+        first = controls[0]
+        # At start-up the first field has the focus, its text not selected.
+        heard.field(first["caption"], first["text"], selected=False)
+
+        calculated = False
+        for control in controls[1:] + [first]:
+            key("Tab")
+            if "text" not in control:
+                heard.exactly("%s push button." % control["caption"])
+                if control["name"] == "Command1":  # 计算
+                    key("space")
+                    calculated = True
+                continue
+            text = control["result"] if calculated and "result" in control else control["text"]
+            heard.field(control["caption"], text, selected=True)
+
+        # The menu bar: F10 reaches its one item, Escape leaves it for the field again.
+        key("F10")
+        heard.exactly(texts["menu_item"] + ".")
+        heard.focus_on("menu item", texts["menu_item"])
+        key("Escape")
+        heard.field(first["caption"], first["text"], selected=False)
+        # Alt does the same; Return opens the About window, read whole, then its button.
+        key("alt")
+        heard.exactly(texts["menu_item"] + ".")
+        key("Return")
+        dialog = " ".join([texts["about_title"], "dialog"] + texts["about_lines"]) + "."
+        heard.exactly(dialog)
+        heard.exactly("%s push button." % texts["about_ok"])
+        key("Escape")
+        heard.field(first["caption"], first["text"], selected=False)
+
+        # A spread angle that is no number: the message, then the field to correct, whole.
+        key("ctrl+a")
+        subprocess.run(["xdotool", "type", texts["not_a_number"]], check=True)
+        key("Return")
+        error = texts["error"]
+        if heard.wait_for(lambda said: error in said, "the error message") is not None:
+            print("ok: the error message was read", flush=True)
+        heard.exactly("%s push button." % texts["message_ok"])
+        key("Return")
+        heard.field(first["caption"], texts["not_a_number"], selected=True)
+    finally:
+        app.kill()
+        app.wait()
+    return 1 if heard.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
