@@ -265,24 +265,15 @@ FreeText TextOf(const QWidget* control) {
     return free;
 }
 
-// The text a box is meant to show: a read-out without the focus its cell form, squeezed where
-// it is the placeholder; an input (or a focused read-out) as much of its text, from the first
-// character on, as its text area holds.
-FreeText TextOfField(NumberField* field, bool read_out) {
+// The text a box says it draws (what it may draw is checked apart): the placeholder squeezed
+// into its width, anything else at its own size.
+FreeText TextOfField(NumberField* field) {
     FreeText free;
     free.font = field->font();
-    if (read_out && !field->hasFocus()) {
-        field->repaint();
-        free.text = field->drawnText();
-        if (free.text == QString::fromUtf8(text::kPlaceholder))
-            free.squeeze_width = field->textAreaWidth();
-        return free;
-    }
-    const QFontMetricsF metrics(field->font());
-    QString text = field->text();
-    while (!text.isEmpty() && metrics.horizontalAdvance(text) > field->textAreaWidth())
-        text.chop(1);
-    free.text = text;
+    field->repaint();
+    free.text = field->drawnText();
+    if (!field->hasFocus() && free.text == QString::fromUtf8(text::kPlaceholder))
+        free.squeeze_width = field->textAreaWidth();
     return free;
 }
 
@@ -314,13 +305,13 @@ QString CheckControl(QWidget* control, const FreeText& free) {
 }
 
 // Every text control of a window, checked; gives what was lost and how many were checked.
-QStringList CheckWindow(QWidget* window, const QStringList& read_outs, int& checked) {
+QStringList CheckWindow(QWidget* window, int& checked) {
     QStringList faults;
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->isVisible()) continue;
         FreeText free;
         if (auto* field = qobject_cast<NumberField*>(control))
-            free = TextOfField(field, read_outs.contains(field->objectName()));
+            free = TextOfField(field);
         else if (qobject_cast<QLabel*>(control) != nullptr ||
                  qobject_cast<QPushButton*>(control) != nullptr)
             free = TextOf(control);
@@ -340,12 +331,6 @@ int ExpectedPoints() {
                             ? qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE")
                             : 9;
     return std::max(9, desktop);
-}
-
-QStringList ReadOutNames() {
-    QStringList names;
-    for (const char* name : kReadOuts) names << QString::fromUtf8(name);
-    return names;
 }
 
 }  // namespace
@@ -420,7 +405,7 @@ void TextPixelsTest::mainWindowTextsAreWhole() {
     if (calculate) ClickCalculate(*window);
     if (!focus.isEmpty()) window->findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
     int checked = 0;
-    const QStringList faults = CheckWindow(window->centralWidget(), ReadOutNames(), checked);
+    const QStringList faults = CheckWindow(window->centralWidget(), checked);
     qInfo("%d controls checked", checked);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QCOMPARE(checked, 28);
@@ -443,7 +428,7 @@ void TextPixelsTest::errorBoxTextsAreWhole() {
             if (box == nullptr) return;
             seen = true;
             if (!QTest::qWaitForWindowExposed(box)) faults << QStringLiteral("box not exposed");
-            faults << CheckWindow(box, {}, checked);
+            faults << CheckWindow(box, checked);
             box->button(QMessageBox::Ok)->click();
         });
         poll->start(10);
@@ -454,7 +439,7 @@ void TextPixelsTest::errorBoxTextsAreWhole() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QCOMPARE(checked, 2);  // the message and 确定
     // And the window the failed run leaves.
-    const QStringList after = CheckWindow(window->centralWidget(), ReadOutNames(), checked);
+    const QStringList after = CheckWindow(window->centralWidget(), checked);
     QVERIFY2(after.isEmpty(), qPrintable(after.join(QStringLiteral("; "))));
 }
 
@@ -464,7 +449,7 @@ void TextPixelsTest::aboutWindowTextsAreWhole() {
     QVERIFY(about != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(about));
     int checked = 0;
-    const QStringList faults = CheckWindow(about, {}, checked);
+    const QStringList faults = CheckWindow(about, checked);
     qInfo("%d controls checked", checked);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QCOMPARE(checked, 4);
