@@ -193,9 +193,14 @@ QMenu* NumberField::createContextMenu() {
 }
 
 qreal NumberField::markWidth() const {
-    // A chevron about half a digit high and half that wide, and a pixel apart from the text.
-    const QFontMetricsF metrics(font());
-    return std::max(3.0, std::round(metrics.capHeight() * 0.35)) + 1;
+    return chevronWidth() - 1;
+}
+
+qreal NumberField::chevronWidth() const {
+    // About half a digit high and half that wide: three pixels by five at 9 points and 100 %,
+    // where a field has room for little more than two digits. It reaches a pixel into the
+    // padding, past the text area, and the digits' own side bearings keep it apart from them.
+    return std::max(3.0, std::round(QFontMetricsF(font()).capHeight() * 0.35));
 }
 
 void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, bool after) {
@@ -203,7 +208,7 @@ void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, b
     marked_after_ = after;
     if (!before && !after) return;
     const QFontMetricsF metrics(font());
-    const qreal wide = markWidth() - 1;
+    const qreal wide = chevronWidth();
     const qreal high = 2 * wide - 1;
     const QRect line = textLine(area);
     const qreal middle = line.y() + metrics.ascent() - metrics.capHeight() / 2;
@@ -211,18 +216,18 @@ void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, b
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(painter.pen().color(), 1.0);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::BevelJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    // On pixel centres, so that at 100 % each stroke covers whole pixels.
+    // Through pixel centres, so that at 100 % each stroke covers whole pixels.
     const auto chevron = [&](qreal tip, qreal tail) {
         const QPointF points[] = {
             {tail, top + 0.5}, {tip, top + high / 2}, {tail, top + high - 0.5}};
         painter.drawPolyline(points, 3);
     };
-    if (before) chevron(area.left() + 0.5, area.left() + wide - 0.5);
-    if (after) chevron(area.right() + 0.5, area.right() - wide + 1.5);
+    if (before) chevron(area.left() - 0.5, area.left() + wide - 1.5);
+    if (after) chevron(area.right() + 1.5, area.right() - wide + 2.5);
     painter.restore();
 }
 
@@ -308,8 +313,7 @@ void NumberField::paintUnfocused(QPainter& painter, const QRect& area) {
         // A number as a cell rounds it; an input says besides that it holds more digits.
         hidden = role_ == Role::Input && !cell->whole;
         if (hidden)
-            cell = CellNumber(as_written, area.width() - static_cast<int>(std::ceil(markWidth())),
-                              advance);
+            cell = CellNumber(as_written, area.width() - static_cast<int>(markWidth()), advance);
         drawn_ = QString::fromStdString(cell->text);
     } else {
         // Any other text from its start, as far as its whole characters go.
@@ -389,14 +393,25 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     if (caret_wanted && caret >= from && caret <= to) {
         const int width =
             std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
-        painter.fillRect(QRect(qRound(x_of(caret)), line.top(), width, line.height()), ink);
+        const QRect span = caretSpan(area);
+        painter.fillRect(QRect(qRound(x_of(caret)), span.top(), width, span.height()), ink);
     }
     drawMarks(painter, area, view.run.hidden_before, view.run.hidden_after);
 }
 
+QRect NumberField::caretSpan(const QRect& area) const {
+    // The line's height, but a pixel clear of the frame, which no style draws thinner than a
+    // pixel: a face's line is taller than a field of 264 twips is inside.
+    const QRect line = textLine(area);
+    constexpr int kClear = 2;
+    const int top = std::max({line.top(), area.top() + 1, rect().top() + kClear});
+    const int bottom = std::min({line.bottom(), area.bottom() - 1, rect().bottom() - kClear});
+    return {line.left(), top, 1, bottom - top + 1};
+}
+
 QRect NumberField::caretRect() {
-    const QRect line = textLine(textArea());
-    if (!hasFocus()) return {line.left(), line.top(), 1, line.height()};
+    const QRect line = caretSpan(textArea());
+    if (!hasFocus()) return line;
     const Shown view = focusedView();
     const int caret =
         view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));

@@ -98,7 +98,9 @@ class NumberField : public QLineEdit {
 
     QRect textArea() const;
     QRect textLine(const QRect& area) const;
-    qreal markWidth() const;
+    QRect caretSpan(const QRect& area) const;
+    qreal markWidth() const;  // the room a mark takes from the text area
+    qreal chevronWidth() const;
     const CharacterLine& focusedLine();
     Shown focusedView();
     void paintUnfocused(QPainter& painter, const QRect& area);
