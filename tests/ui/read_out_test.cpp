@@ -144,32 +144,38 @@ void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
     calculate({"90", "0.4", "0.2", "0.6", "6.5", "2.5"});
     NumberField* c = Field(*window_, "Text10");
     c->setFocus(Qt::TabFocusReason);
-    QCOMPARE(Drawn(c), QStringLiteral("-1950235561.12862"));
-    QCOMPARE(c->selectedText(), c->text());  // Tab selects all, as ever
-    QCOMPARE(c->cursorPosition(), 0);
-    QCOMPARE(CursorOffset(c), StartOffset(*window_));
-    // It scrolls as usual: End shows the last digits.
+    // Its first characters, whole, and the mark that more follows.
+    const QString drawn = Drawn(c);
+    QVERIFY2(!drawn.isEmpty() && c->text().startsWith(drawn), qPrintable(drawn));
+    QVERIFY(!c->markedHiddenBefore());
+    QVERIFY(c->markedHiddenAfter());
+    // Tab selects all, as ever, as an ordinary selection: from the start, the cursor at the end.
+    QCOMPARE(c->selectedText(), c->text());
+    QCOMPARE(c->selectionStart(), 0);
+    QCOMPARE(c->cursorPosition(), c->text().size());
+    // It scrolls as usual: End shows the last digits, with the mark that more comes before.
     QTest::keyClick(c, Qt::Key_End);
-    QVERIFY(CursorOffset(c) > 0);
+    QVERIFY(c->text().endsWith(Drawn(c)));
+    QVERIFY(c->markedHiddenBefore());
+    QVERIFY(!c->markedHiddenAfter());
     QCOMPARE(c->cursorPosition(), c->text().size());
 }
 
 void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
     ClickCalculate(*window_);
-    const int start = StartOffset(*window_);
     QWidget* focused = QApplication::focusWidget();
     for (int step = 0; step < 16; ++step) {
         QTest::keyClick(focused, Qt::Key_Tab);
         focused = QApplication::focusWidget();
         if (auto* field = qobject_cast<NumberField*>(focused)) {
             QCOMPARE(field->selectedText(), field->text());
-            QCOMPARE(CursorOffset(field), start);
+            QVERIFY(field->text().startsWith(Drawn(field)));
+            QVERIFY(!field->markedHiddenBefore());
         }
     }
     for (const auto& [name, text] : kStartUpResults) {
         NumberField* field = Field(*window_, name);
         QCOMPARE(field->cursorPosition(), 0);
-        QCOMPARE(CursorOffset(field), start);
         QCOMPARE(field->text(), QString::fromLatin1(text));
     }
 }
