@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real program with the keyboard while Orca runs, and checks what Orca says.
 
-Usage: listen.py PROGRAM TEXTS.json ORCA-DEBUG-LOG
+Usage: listen.py PROGRAM TEXTS.json LAYOUT ORCA-DEBUG-LOG
+
+LAYOUT is what quorvel_control_geometry prints: where the window puts its controls.
 
 What Orca says is read from its debug log, whose "SPEECH OUTPUT" entries are each utterance as
 it goes to the speech server. Each step presses a key and waits until Orca has said what it must,
@@ -119,27 +121,61 @@ class Listener:
         if self.wait_for(lambda said: said == phrase, repr(phrase), seconds) is not None:
             print("ok: said %r" % phrase, flush=True)
 
-    def focus_on(self, role, name):
-        """Orca's point of focus moved to the object named `name` of `role`."""
+    def mark(self):
+        """Where Orca's log is now, for focus_on()."""
+        self.speech.read()
+        return len(self.speech.log_lines)
+
+    def focus_on(self, role, name, since):
+        """Orca's point of focus moved, after `since`, to the object `name` of `role`."""
         mark = "to [%s | %s]" % (role, name)
         deadline = time.monotonic() + WAIT
         while time.monotonic() < deadline:
             self.speech.read()
-            if any(mark in line for line in self.speech.log_lines):
+            if any(mark in line for line in self.speech.log_lines[since:]):
                 print("ok: Orca's focus went %s" % mark, flush=True)
                 return
             time.sleep(0.05)
         self.fail("Orca's focus never went %s" % mark)
+
+    def clicked_field(self, caption, text, since):
+        """A field given the focus by a click: Orca moves to it without a word, as it does
+        for any click, and reads its line, the whole text, as the caret lands."""
+        self.focus_on("text", caption, since)
+        whole = spoken(text)
+        said = self.wait_for(lambda said: said.rstrip(".") == whole or said.startswith(whole[:1]),
+                             "%s read after the click" % caption)
+        if said is None:
+            return
+        if self.speech.said[said].rstrip(".") == whole:
+            print("ok: %s read whole after the click: %s" % (caption, whole), flush=True)
+        else:
+            self.fail("%s holds %r; Orca said %r" % (caption, text, self.speech.said[said]))
 
 
 def key(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
 
 
+def click(window, layout, name):
+    """Clicks the middle of the control `name` of the main window `window`."""
+    where = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True,
+                           capture_output=True, text=True).stdout
+    height = int(dict(line.split("=", 1) for line in where.split())["HEIGHT"])
+    menu = height - layout["CLIENT_HEIGHT"]  # the menu bar above the client area
+    x = layout[name + "_X"] + layout[name + "_WIDTH"] // 2
+    y = menu + layout[name + "_Y"] + layout[name + "_HEIGHT"] // 2
+    subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, str(x), str(y),
+                    "click", "1"], check=True)
+
+
 def main():
-    program, texts_path, log_path = sys.argv[1:4]
+    program, texts_path, layout_path, log_path = sys.argv[1:5]
     with open(texts_path, encoding="utf-8") as texts_file:
         texts = json.load(texts_file)
+    with open(layout_path, encoding="utf-8") as layout_file:
+        layout = dict(line.strip().split("=", 1) for line in layout_file if "=" in line)
+    layout = {name: int(value) for name, value in layout.items()}
     speech = Speech(log_path)
     heard = Listener(speech)
     heard.exactly("Screen reader on.", START)
@@ -164,9 +200,10 @@ def main():
             heard.field(control["caption"], text, selected=True)
 
         # The menu bar: F10 reaches its one item, Escape leaves it for the field again.
+        since = heard.mark()
         key("F10")
         heard.exactly(texts["menu_item"] + ".")
-        heard.focus_on("menu item", texts["menu_item"])
+        heard.focus_on("menu item", texts["menu_item"], since)
         key("Escape")
         heard.field(first["caption"], first["text"], selected=False)
         # Alt does the same; Return opens the About window, read whole, then its button.
@@ -189,6 +226,15 @@ def main():
         heard.exactly("%s push button." % texts["message_ok"])
         key("Return")
         heard.field(first["caption"], texts["not_a_number"], selected=True)
+
+        # A click gives a field the focus, its caret where the click went.
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                 str(app.pid), "--name", "^%s$" % texts["title"]],
+                                check=True, capture_output=True, text=True).stdout.split()[0]
+        clicked = controls[2]
+        since = heard.mark()
+        click(window, layout, clicked["name"])
+        heard.clicked_field(clicked["caption"], clicked["text"], since)
     finally:
         app.kill()
         app.wait()

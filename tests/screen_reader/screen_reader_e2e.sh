@@ -4,12 +4,14 @@
 # session bus and an accessibility bus of the test's own, with a home and settings of its own.
 # Orca speaks into its debug log (no speech server is needed); listen.py drives the program with
 # the keyboard and checks what Orca says against the texts spoken_texts prints.
-# Usage: screen_reader_e2e.sh PATH-TO-quorvel PATH-TO-spoken_texts PYTHON
+# Usage: screen_reader_e2e.sh PATH-TO-quorvel PATH-TO-spoken_texts PATH-TO-quorvel_control_geometry
+#        PYTHON
 set -uo pipefail
 
 program=$1
 spoken_texts=$2
-python=$3
+geometry=$3
+python=$4
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
 
@@ -61,6 +63,7 @@ if debug.debugFile is not None:
 EOF
 
 "$spoken_texts" >"$work/texts.json" || { echo "FAIL: could not get the texts to hear"; exit 1; }
+"$geometry" >"$work/layout" || { echo "FAIL: could not read the window's layout"; exit 1; }
 start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 pids+=("$xvfb_pid")
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -70,7 +73,7 @@ pids+=($!)
 orca --replace --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
 pids+=($!)
 
-"$python" "$here/listen.py" "$program" "$work/texts.json" "$work/orca.log"
+"$python" "$here/listen.py" "$program" "$work/texts.json" "$work/layout" "$work/orca.log"
 status=$?
 [ "$status" -eq 0 ] || tail -n 20 "$work/orca.out"
 exit "$status"
