@@ -16,6 +16,8 @@ import subprocess
 import sys
 import time
 
+import pyatspi
+
 WAIT = 10  # seconds for Orca to say what a key press must make it say
 START = 30  # seconds for Orca to start
 
@@ -153,6 +155,52 @@ class Listener:
             self.fail("%s holds %r; Orca said %r" % (caption, text, self.speech.said[said]))
 
 
+def focused(accessible):
+    """The focused object at or below `accessible`, or None."""
+    if accessible.getState().contains(pyatspi.STATE_FOCUSED):
+        return accessible
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        found = focused(child) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def check_field_through_at_spi(heard, pid, caption, text, selected):
+    """What a screen reader reads of the focused field through AT-SPI: its name, its whole
+    text, and a caret and selection as the field has them, all of the text after Tab."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for application in desktop:
+        if application is not None and application.get_process_id() == pid:
+            field = focused(application)
+            break
+    else:
+        field = None
+    if field is None or field.name != caption:
+        heard.fail("AT-SPI: %s is not the focused field (%s is)" % (caption, field))
+        return
+    reading = field.queryText()
+    whole = reading.getText(0, -1)
+    selections = [reading.getSelection(i) for i in range(reading.getNSelections())]
+    caret = reading.caretOffset
+    wanted = [(0, len(text))] if selected and text else []
+    # The runs of text attributes, joined as Orca joins them: where it stops reading.
+    offset = end = 0
+    while offset < len(whole):
+        end = reading.getAttributeRun(offset, False)[2]
+        offset = max(end, offset + 1)
+    if end != len(whole):
+        heard.fail("AT-SPI: %s's attribute runs end at %d of %d" % (caption, end, len(whole)))
+    if whole == text and selections == wanted and 0 <= caret <= len(text) and \
+            (not wanted or caret in wanted[0]):
+        print("ok: AT-SPI: %s holds %r, caret at %d, selected %s" % (caption, whole, caret,
+                                                                    selections), flush=True)
+    else:
+        heard.fail("AT-SPI: %s holds %r, caret at %d, selected %s; wanted %r selected %s"
+                   % (caption, whole, caret, selections, text, wanted))
+
+
 def key(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
 
@@ -186,6 +234,7 @@ def main():
         first = controls[0]
         # At start-up the first field has the focus, its text not selected.
         heard.field(first["caption"], first["text"], selected=False)
+        check_field_through_at_spi(heard, app.pid, first["caption"], first["text"], selected=False)
 
         calculated = False
         for control in controls[1:] + [first]:
@@ -198,6 +247,7 @@ def main():
                 continue
             text = control["result"] if calculated and "result" in control else control["text"]
             heard.field(control["caption"], text, selected=True)
+            check_field_through_at_spi(heard, app.pid, control["caption"], text, selected=True)
 
         # The menu bar: F10 reaches its one item, Escape leaves it for the field again.
         since = heard.mark()
