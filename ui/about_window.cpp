@@ -33,8 +33,18 @@ QAccessibleInterface* AboutWindowAccessible(const QString&, QObject* object) {
     return form != nullptr ? new QAccessibleWidget(form, QAccessible::Dialog) : nullptr;
 }
 
-// A line of the About window. It labels the window, whose description it is part of, so
-// that a screen reader does not read it a second time as a text of its own.
+// Screen readers tell a dialog's own texts when it opens. Orca, by its rule for dialogs, reads
+// only labels of three words or more, and a line of Chinese is one word: so on its desktops the
+// lines are the window's description, in their order, and each line labels the window, which
+// keeps Orca from reading it a second time. Windows' screen readers read the lines themselves,
+// and would read a description as well.
+#ifdef Q_OS_WIN
+constexpr bool kLinesAsDescription = false;
+#else
+constexpr bool kLinesAsDescription = true;
+#endif
+
+// A line of the About window that labels the window.
 class AboutLineAccessible final : public QAccessibleWidget {
   public:
     explicit AboutLineAccessible(QLabel* label)
@@ -73,16 +83,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QString::fromUtf8(text::kAbout));
     setAttribute(Qt::WA_DeleteOnClose);
     QAccessible::installFactory(AboutWindowAccessible);  // once: Qt keeps no factory twice
-    QAccessible::installFactory(AboutLineAccessibleFor);
+    if (kLinesAsDescription) QAccessible::installFactory(AboutLineAccessibleFor);
     BuildControls(this, AboutWindowControls());
-    // A screen reader tells a dialog's own texts when it opens; by its rules for dialogs (Orca
-    // reads only labels of three words or more, and a line of Chinese is one word), these
-    // would mostly go unsaid. So they are the window's description, in their order.
-    QStringList lines;
-    for (const ControlRow& row : AboutWindowControls())
-        if (std::holds_alternative<control::Label>(row.kind))
-            lines << findChild<QLabel*>(QString::fromUtf8(row.name))->text();
-    setAccessibleDescription(lines.join(QLatin1Char('\n')));
+    if (kLinesAsDescription) {
+        QStringList lines;
+        for (const ControlRow& row : AboutWindowControls())
+            if (std::holds_alternative<control::Label>(row.kind))
+                lines << findChild<QLabel*>(QString::fromUtf8(row.name))->text();
+        setAccessibleDescription(lines.join(QLatin1Char('\n')));
+    }
     // The client area's size; the main window places it (over itself) when it opens it.
     const QSize client = TwipsToPixels(2100, 2388, 3744, 1848).size();
     resize(client);

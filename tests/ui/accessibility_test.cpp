@@ -230,17 +230,30 @@ void AccessibilityTest::theAboutWindowIsADialogThatTellsAllItsLines() {
     QCOMPARE(dialog->role(), QAccessible::Dialog);
     QCOMPARE(dialog->text(QAccessible::Name), QString::fromUtf8(text::kAbout));
     const QString told = dialog->text(QAccessible::Description);
+    const QList<QLabel*> labels = about->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 3);
+#ifdef Q_OS_WIN
+    // Windows' screen readers read a dialog's lines themselves: no description tells them again.
+    QVERIFY(told.isEmpty());
+    for (QLabel* label : labels) {
+        QCOMPARE(InterfaceOf(label)->role(), QAccessible::StaticText);
+        QCOMPARE(InterfaceOf(label)->text(QAccessible::Name), label->text());
+    }
+#else
+    // Orca reads a dialog's description, and of its labels only those of three words or more.
     for (const char* line :
          {build_info::kAuthorship, build_info::kDepartment, build_info::kContactLine})
         QVERIFY2(told.contains(QString::fromUtf8(line)), line);
     // Each line labels the window, and so is not read again as a text of its own.
-    for (QLabel* label : about->findChildren<QLabel*>()) {
+    for (QLabel* label : labels) {
         QAccessibleInterface* line = InterfaceOf(label);
+        QCOMPARE(line->role(), QAccessible::StaticText);
         QCOMPARE(line->text(QAccessible::Name), label->text());
         const auto labelled = line->relations(QAccessible::Labelled);
         QVERIFY(std::any_of(labelled.begin(), labelled.end(),
                             [dialog](const auto& pair) { return pair.first == dialog; }));
     }
+#endif
     auto* ok = about->findChild<QPushButton*>("Command1");
     QCOMPARE(InterfaceOf(ok)->role(), QAccessible::Button);
     QCOMPARE(about->focusWidget(), static_cast<QWidget*>(ok));  // read after the texts
