@@ -273,7 +273,7 @@ void NumberField::paintEvent(QPaintEvent*) {
                                        : isActiveWindow() ? QPalette::Active
                                                           : QPalette::Inactive;
     painter.setPen(palette().color(group, QPalette::Text));
-    if (hasFocus())
+    if (showsEditingView())
         paintFocused(painter, area);
     else
         paintUnfocused(painter, area);
@@ -386,7 +386,7 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const bool caret_wanted =
-        !isReadOnly() && caret_shown_ &&
+        hasFocus() && !isReadOnly() && caret_shown_ &&
         (!hasSelectedText() ||
          style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this));
     const int caret = in_line(cursor) + (preedit_.isEmpty() ? 0 : preedit_cursor_);
@@ -411,7 +411,7 @@ QRect NumberField::caretSpan(const QRect& area) const {
 
 QRect NumberField::caretRect() {
     const QRect line = caretSpan(textArea());
-    if (!hasFocus()) return line;
+    if (!showsEditingView()) return line;
     const Shown view = focusedView();
     const int caret =
         view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
@@ -481,7 +481,12 @@ void NumberField::timerEvent(QTimerEvent* event) {
     update();
 }
 
+bool NumberField::showsEditingView() const {
+    return hasFocus() || (focus_lent_ && window()->focusWidget() == this);
+}
+
 void NumberField::focusInEvent(QFocusEvent* event) {
+    focus_lent_ = false;
     QLineEdit::focusInEvent(event);
     // Tab selects the whole text; show it from its first character, not scrolled to its end.
     if (hasSelectedText() && selectionLength() == text().size()) selectAllFromStart();
@@ -494,9 +499,9 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
     update();
     // A menu, another window or the menu bar only borrow the focus: leave the field as it is.
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-        reason == Qt::MenuBarFocusReason)
-        return;
+    focus_lent_ = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+                  reason == Qt::MenuBarFocusReason;
+    if (focus_lent_) return;
     setCursorPosition(0);
     view_start_ = 0;
 }
