@@ -248,18 +248,15 @@ const CharacterLine& NumberField::focusedLine() {
 }
 
 NumberField::Shown NumberField::focusedView() {
-    Shown view;
-    view.line = focusedLine();
+    const CharacterLine& line = focusedLine();
     const qreal width = textArea().width();
     const qreal mark = markWidth();
-    const int cursor =
-        view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
-    int first = view.line.stopAt(view_start_);
-    if (view_follows_cursor_) first = FirstToShow(view.line, first, cursor, width, mark);
-    view.run = RunFrom(view.line, first, width, mark);
-    view_start_ = view.line.stops[static_cast<std::size_t>(view.run.first)];
-    view.origin = textArea().left() + (view.run.hidden_before ? mark : 0);
-    return view;
+    const int cursor = line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
+    int first = line.stopAt(view_start_);
+    if (view_follows_cursor_) first = FirstToShow(line, first, cursor, width, mark);
+    const ShownRun run = RunFrom(line, first, width, mark);
+    view_start_ = line.stops[static_cast<std::size_t>(run.first)];
+    return {line, run, textArea().left() + (run.hidden_before ? mark : 0)};
 }
 
 void NumberField::paintEvent(QPaintEvent*) {

@@ -91,9 +91,9 @@ class NumberField : public QLineEdit {
 
     // What a paint shows of the line: its characters, the marks, where they start.
     struct Shown {
-        CharacterLine line;
+        const CharacterLine& line;
         ShownRun run;
-        qreal origin = 0;  // the x where stop run.first is drawn
+        qreal origin;  // the x where stop run.first is drawn
     };
 
     QRect textArea() const;
