@@ -248,9 +248,19 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
                 for (int dx = x0; dx <= x1; ++dx) {
                     // Given up on as soon as it cannot be the best.
                     double difference = 0;
-                    for (int y = 0; y < reference.height && difference < best; ++y)
-                        for (int x = 0; x < reference.width; ++x)
-                            difference += std::abs(reference.at(x, y) - control.at(x + dx, y + dy));
+                    for (int y = 0; y < reference.height && difference < best; ++y) {
+                        const float* wanted = reference.ink.data() + y * reference.width;
+                        const int row = y + dy;
+                        const float* got = row >= 0 && row < control.height
+                                               ? control.ink.data() + row * control.width
+                                               : nullptr;
+                        for (int x = 0; x < reference.width; ++x) {
+                            const int column = x + dx;
+                            const bool inside =
+                                got != nullptr && column >= 0 && column < control.width;
+                            difference += std::abs(wanted[x] - (inside ? got[column] : 0.0F));
+                        }
+                    }
                     if (difference < best) {
                         best = difference;
                         seen.missing = Lacking(reference, control, dx, dy);
