@@ -254,18 +254,15 @@ const CharacterLine& NumberField::focusedLine() {
 }
 
 NumberField::Shown NumberField::focusedView() {
-    Shown view;
-    view.line = focusedLine();
+    const CharacterLine& line = focusedLine();
     const qreal width = textArea().width();
     const qreal mark = markWidth();
-    const int cursor =
-        view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
-    int first = view.line.stopAt(view_start_);
-    if (view_follows_cursor_) first = FirstToShow(view.line, first, cursor, width, mark);
-    view.run = RunFrom(view.line, first, width, mark);
-    view_start_ = view.line.stops[static_cast<std::size_t>(view.run.first)];
-    view.origin = textArea().left() + (view.run.hidden_before ? mark : 0);
-    return view;
+    const int cursor = line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
+    int first = line.stopAt(view_start_);
+    if (view_follows_cursor_) first = FirstToShow(line, first, cursor, width, mark);
+    const ShownRun run = RunFrom(line, first, width, mark);
+    view_start_ = line.stops[static_cast<std::size_t>(run.first)];
+    return {line, run, textArea().left() + (run.hidden_before ? mark : 0)};
 }
 
 void NumberField::paintEvent(QPaintEvent*) {
@@ -279,7 +276,7 @@ void NumberField::paintEvent(QPaintEvent*) {
                                        : isActiveWindow() ? QPalette::Active
                                                           : QPalette::Inactive;
     painter.setPen(palette().color(group, QPalette::Text));
-    if (hasFocus())
+    if (showsEditingView())
         paintFocused(painter, area);
     else
         paintUnfocused(painter, area);
@@ -392,7 +389,7 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const bool caret_wanted =
-        !isReadOnly() && caret_shown_ &&
+        hasFocus() && !isReadOnly() && caret_shown_ &&
         (!hasSelectedText() ||
          style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this));
     const int caret = in_line(cursor) + (preedit_.isEmpty() ? 0 : preedit_cursor_);
@@ -417,7 +414,7 @@ QRect NumberField::caretSpan(const QRect& area) const {
 
 QRect NumberField::caretRect() {
     const QRect line = caretSpan(textArea());
-    if (!hasFocus()) return line;
+    if (!showsEditingView()) return line;
     const Shown view = focusedView();
     const int caret =
         view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
@@ -487,7 +484,12 @@ void NumberField::timerEvent(QTimerEvent* event) {
     update();
 }
 
+bool NumberField::showsEditingView() const {
+    return hasFocus() || (focus_lent_ && window()->focusWidget() == this);
+}
+
 void NumberField::focusInEvent(QFocusEvent* event) {
+    focus_lent_ = false;
     QLineEdit::focusInEvent(event);
     // Tab selects the whole text; show it from its first character, not scrolled to its end.
     if (hasSelectedText() && selectionLength() == text().size()) selectAllFromStart();
@@ -500,9 +502,9 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
     update();
     // A menu, another window or the menu bar only borrow the focus: leave the field as it is.
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-        reason == Qt::MenuBarFocusReason)
-        return;
+    focus_lent_ = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+                  reason == Qt::MenuBarFocusReason;
+    if (focus_lent_) return;
     setCursorPosition(0);
     view_start_ = 0;
 }

@@ -91,9 +91,9 @@ class NumberField : public QLineEdit {
 
     // What a paint shows of the line: its characters, the marks, where they start.
     struct Shown {
-        CharacterLine line;
+        const CharacterLine& line;
         ShownRun run;
-        qreal origin = 0;  // the x where stop run.first is drawn
+        qreal origin;  // the x where stop run.first is drawn
     };
 
     QRect textArea() const;
@@ -108,6 +108,7 @@ class NumberField : public QLineEdit {
     void drawMarks(QPainter& painter, const QRect& area, bool before, bool after);
     int positionAt(qreal x, bool dragging);
     void showCaretAgain();
+    bool showsEditingView() const;
     void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
@@ -121,6 +122,9 @@ class NumberField : public QLineEdit {
     // cursor, but for a whole selection made on entry, which shows the start.
     int view_start_ = 0;
     bool view_follows_cursor_ = true;
+    // The focus is only lent to a menu, another window or the menu bar: the field keeps the
+    // view and the selection it shows while editing.
+    bool focus_lent_ = false;
     // The line as last laid out, kept while neither its text nor the font changes.
     CharacterLine line_;
     QFont line_font_;

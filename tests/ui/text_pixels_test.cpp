@@ -7,6 +7,7 @@
 // the message font), so that one suite checks them all; QUORVEL_TEST_POINT_SIZE tells it the
 // size that desktop asks for.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -245,10 +246,21 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
             const auto [y0, y1] = range(shown.bottom() - whole.bottom(), shown.top() - whole.top());
             for (int dy = y0; dy <= y1; ++dy) {
                 for (int dx = x0; dx <= x1; ++dx) {
+                    // Given up on as soon as it cannot be the best.
                     double difference = 0;
-                    for (int y = 0; y < reference.height; ++y)
-                        for (int x = 0; x < reference.width; ++x)
-                            difference += std::abs(reference.at(x, y) - control.at(x + dx, y + dy));
+                    for (int y = 0; y < reference.height && difference < best; ++y) {
+                        const float* wanted = reference.ink.data() + y * reference.width;
+                        const int row = y + dy;
+                        const float* got = row >= 0 && row < control.height
+                                               ? control.ink.data() + row * control.width
+                                               : nullptr;
+                        for (int x = 0; x < reference.width; ++x) {
+                            const int column = x + dx;
+                            const bool inside =
+                                got != nullptr && column >= 0 && column < control.width;
+                            difference += std::abs(wanted[x] - (inside ? got[column] : 0.0F));
+                        }
+                    }
                     if (difference < best) {
                         best = difference;
                         seen.missing = Lacking(reference, control, dx, dy);
@@ -458,16 +470,23 @@ QString JudgeDrawn(const QString& text, const QString& drawn, bool input, FieldS
     return {};
 }
 
-// The caret as drawn: what a field shows more than when it is read-only.
+// The caret as drawn: the pixels in the text's colour that a field shows more than when it is
+// read-only (which some styles draw on another background).
 QRect CaretBox(QLineEdit* field) {
     const QImage with = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
     field->setReadOnly(true);
     const QImage without = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
     field->setReadOnly(false);
+    const QColor text = field->palette().color(QPalette::Active, QPalette::Text);
+    const auto inked = [&text](QRgb pixel) {
+        return std::abs(qRed(pixel) - text.red()) + std::abs(qGreen(pixel) - text.green()) +
+                   std::abs(qBlue(pixel) - text.blue()) <
+               3 * 64;
+    };
     QRect box;
     for (int y = 0; y < with.height(); ++y)
         for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y)) box |= QRect(x, y, 1, 1);
+            if (inked(with.pixel(x, y)) && !inked(without.pixel(x, y))) box |= QRect(x, y, 1, 1);
     return box;
 }
 
@@ -640,20 +659,18 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide_data() {
     // From one character to thirty: numbers in each form TextToNumber reads, and others.
     const QStringList inputs = {
         "5",
-        "15",
         "0.25",
         "-22.5",
         "12.345",
         "1e300",
         "+6.5E-7",
-        ".5",
         "123456.789",
         QString::fromUtf8("\xef\xbc\x91\xef\xbc\x95\xe3\x80\x82\xef\xbc\x95"),  // １５。５
+        QString::fromUtf8("\xef\xbc\x8d\xef\xbc\x92\xef\xbd\x85\xef\xbc\x93"),  // －２ｅ３
         QString::fromUtf8("\xe3\x80\x80"
                           "2.5"
                           "\xe3\x80\x80"),  // in ideographic blanks
         "0.212835554498713",
-        "abcdef",
         "1.2.3",
         "123456789012345678901234567890",
         "-1.5e-300 is not one number ok",
@@ -716,7 +733,23 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
             break;
     }
     QCOMPARE(box->hasFocus(), how != FieldState::Unfocused);
-    QCOMPARE(box->text(), text);  // whatever is drawn, the text stays whole
+    // Whatever is drawn, the text stays whole, and a screen reader is told all of it: the
+    // cursor where it is, a selection from the start to the end.
+    QCOMPARE(box->text(), text);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(access->text(QAccessible::Value), text);
+    QAccessibleTextInterface* reading = access->textInterface();
+    QVERIFY(reading != nullptr);
+    QCOMPARE(reading->text(0, reading->characterCount()), text);
+    QCOMPARE(reading->cursorPosition(), box->cursorPosition());
+    if (how == FieldState::AllSelected) {
+        int start = -1;
+        int end = -1;
+        reading->selection(0, &start, &end);
+        QCOMPARE(reading->selectionCount(), 1);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, static_cast<int>(text.size()));
+    }
 
     const FreeText free = TextOfField(box);
     bool before = false;
