@@ -150,7 +150,7 @@ QRect NumberFieldAccessible::characterRect(int offset) const {
     const int x = cursor.x() + metrics.horizontalAdvance(text.left(offset)) -
                   metrics.horizontalAdvance(text.left(field()->cursorPosition()));
     const QRect character(x, cursor.y(), metrics.horizontalAdvance(text.mid(offset, 1)),
-                          std::max(cursor.height(), metrics.height()));
+                          cursor.height());
     return character.translated(field()->mapToGlobal(QPoint(0, 0)));
 }
 

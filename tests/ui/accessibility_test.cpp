@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "about_window.h"
+#include "number_field.h"
 #include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "quorvel_window.h"
@@ -134,6 +135,20 @@ void AccessibilityTest::aFocusedFieldReportsItsWholeText() {
     QCOMPARE(reading->text(0, reading->characterCount()), text);
     QCOMPARE(EndOfAttributeRuns(reading), text.size());
     QCOMPARE(reading->cursorPosition(), edit->cursorPosition());
+
+    // Where each character is drawn, for a reader that shows or follows it: in the field, in
+    // reading order, when the whole text is drawn.
+    edit->repaint();
+    if (static_cast<NumberField*>(edit)->drawnText() == text) {
+        const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+        int previous = field.left();
+        for (int offset = 0; offset < text.size(); ++offset) {
+            const QRect character = reading->characterRect(offset);
+            QVERIFY2(field.contains(character), qPrintable(QString::number(offset)));
+            QVERIFY(character.left() >= previous);
+            previous = character.right();
+        }
+    }
 
     // The selection is the field's own: all of the text after Tab, none at start-up.
     const int selections = edit->hasSelectedText() ? 1 : 0;
