@@ -155,7 +155,21 @@ QRect NumberFieldAccessible::characterRect(int offset) const {
 }
 
 int NumberFieldAccessible::offsetAtPoint(const QPoint& point) const {
-    return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    // The character drawn there, found by where characterRect() puts each: the field draws its
+    // text itself, not where QLineEdit would.
+    const int count = characterCount();
+    if (count == 0 || !field()->rect().contains(field()->mapFromGlobal(point))) return -1;
+    if (point.x() < characterRect(0).left()) return -1;
+    int low = 0;
+    int high = count - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (characterRect(middle).left() <= point.x())
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return point.x() <= characterRect(low).right() ? low : -1;
 }
 
 void NumberFieldAccessible::scrollToSubstring(int start, int end) {

@@ -137,7 +137,7 @@ void AccessibilityTest::aFocusedFieldReportsItsWholeText() {
     QCOMPARE(reading->cursorPosition(), edit->cursorPosition());
 
     // Where each character is drawn, for a reader that shows or follows it: in the field, in
-    // reading order, when the whole text is drawn.
+    // reading order, when the whole text is drawn; and the character at each place.
     edit->repaint();
     if (static_cast<NumberField*>(edit)->drawnText() == text) {
         const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
@@ -147,6 +147,7 @@ void AccessibilityTest::aFocusedFieldReportsItsWholeText() {
             QVERIFY2(field.contains(character), qPrintable(QString::number(offset)));
             QVERIFY(character.left() >= previous);
             previous = character.right();
+            QCOMPARE(reading->offsetAtPoint(character.center()), offset);
         }
     }
 
