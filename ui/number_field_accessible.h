@@ -11,7 +11,8 @@ class QString;
 namespace quorvel {
 
 /// What a screen reader is told of a main-window field: an editable text, named by its
-/// caption, whose text, caret and selection are the field's own. It is Qt's line edit
+/// caption, whose text, caret and selection are the field's own, its characters where the
+/// field draws them. It is Qt's line edit
 /// interface but for two faults of Qt 6.4's: its text attributes came as an empty run at each
 /// offset, which Orca joins into runs ending one character early, so that it spoke every value
 /// without its last character; and asking for the word or sentence at the end of the text never

@@ -38,6 +38,9 @@ finish() {
 }
 trap finish EXIT
 
+# Orca in English, as the phrases it is heard by: "text", "push button", "selected".
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 # A home of its own: Orca's settings are these, whatever the user running the test has set.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
