@@ -109,17 +109,12 @@ std::int64_t DecimalMagnitude(const NumberPieces& number) {
     return -saturated(number.fraction.find_first_not_of('0')) - 1 + exponent;
 }
 
-// The text without the blanks around it.
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Reads a text with no full-width forms left; any byte outside ASCII fails the grammar.
 double ReadNumber(std::string_view text) {
-    const std::string_view number = Trimmed(text);
-    if (number.empty()) throw ConversionError();
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) throw ConversionError();
+    const auto last = text.find_last_not_of(' ');
+    const std::string_view number = text.substr(first, last - first + 1);
     const std::optional<NumberPieces> pieces = SplitNumber(number);
     if (!pieces) throw ConversionError();
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the windows draw, whole on the screen. Each control is grabbed as it paints itself
 // and compared with its text drawn freely, without any clip, in the same font, at the place
-// where the grab shows it: ink the free drawing has and the grab lacks is a cut text. The
+// where the grab shows it: ink the free drawing has and the grab lacks is a cut text, and ink
+// the grab has beyond it is a mark, or a piece of a glyph that should not be there. The
 // style, the scale and the desktop's font come from the environment the suite runs in
 // (QT_STYLE_OVERRIDE, QT_SCALE_FACTOR, QT_QPA_PLATFORMTHEME; on Windows the display's DPI and
 // the message font), so that one suite checks them all; QUORVEL_TEST_POINT_SIZE tells it the
