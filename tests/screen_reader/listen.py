@@ -41,7 +41,7 @@ class Speech:
         self.pending = b""
         self.entry = None
         self.said = []  # each utterance, its lines joined by blanks
-        self.log_lines = []  # the other lines Orca logged, for its focus
+        self.log_lines = []  # the lines where Orca tells where its point of focus is
 
     def read(self):
         try:
@@ -145,7 +145,8 @@ class Listener:
         for any click, and reads its line, the whole text, as the caret lands."""
         self.focus_on("text", caption, since)
         whole = spoken(text)
-        said = self.wait_for(lambda said: said.rstrip(".") == whole or said.startswith(whole[:1]),
+        # The first utterance that reads the text, whole or not.
+        said = self.wait_for(lambda said: said.startswith(whole[:1]),
                              "%s read after the click" % caption)
         if said is None:
             return
