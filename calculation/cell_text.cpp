@@ -104,24 +104,24 @@ bool Fits(std::string_view text, int width, const TextAdvance& advance) {
 
 }  // namespace
 
-std::string CellText(std::string_view text, int width, const TextAdvance& advance) {
-    if (Fits(text, width, advance)) return std::string(text);
-    const std::optional<Decimal> number = ReadDecimal(text);
-    if (!number) return std::string(text);
-    if (number->digits.empty()) return Fits("0", width, advance) ? "0" : "#";
+namespace {
+
+// The cell form of a number in the grammar, its blanks gone, that does not fit as written.
+std::string RoundedToFit(const Decimal& number, int width, const TextAdvance& advance) {
+    if (number.digits.empty()) return Fits("0", width, advance) ? "0" : "#";
 
     // Every form of n digits draws n digit glyphs, so no more digits than that can fit.
     int narrowest = advance("0");
     for (char digit = '1'; digit <= '9'; ++digit)
         narrowest = std::min(narrowest, advance(std::string_view(&digit, 1)));
-    std::size_t most = number->digits.size();
+    std::size_t most = number.digits.size();
     if (narrowest > 0) most = std::min(most, static_cast<std::size_t>(width / narrowest) + 1);
     // A positional form has at least as many digits as its power of ten: beyond `reach` it
     // cannot fit, and "1E999999999" must not be written out to find that.
     const long reach = narrowest > 0 ? width / narrowest + 1 : 4096;
 
     for (std::size_t count = most; count >= 1; --count) {
-        const Decimal rounded = Rounded(*number, count);
+        const Decimal rounded = Rounded(number, count);
         const bool positional = rounded.exponent <= reach && -rounded.exponent <= reach;
         if (std::string shown = positional ? Positional(rounded) : std::string();
             positional && Fits(shown, width, advance))
@@ -129,6 +129,33 @@ std::string CellText(std::string_view text, int width, const TextAdvance& advanc
         if (std::string shown = Exponent(rounded); Fits(shown, width, advance)) return shown;
     }
     return "#";
+}
+
+std::string_view WithoutBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string CellText(std::string_view text, int width, const TextAdvance& advance) {
+    if (Fits(text, width, advance)) return std::string(text);
+    const std::optional<Decimal> number = ReadDecimal(text);
+    if (!number) return std::string(text);
+    return RoundedToFit(*number, width, advance);
+}
+
+std::optional<NumberCell> CellNumber(std::string_view text, int width, const TextAdvance& advance) {
+    // Rewritten only when it holds other forms: a number typed in ASCII is never copied whole.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string rewritten = ascii ? std::string() : NumberFormsInAscii(text);
+    const std::string_view plain = WithoutBlanks(ascii ? text : std::string_view(rewritten));
+    const std::optional<Decimal> number = ReadDecimal(plain);
+    if (!number) return std::nullopt;
+    if (Fits(plain, width, advance)) return NumberCell{std::string(plain), true};
+    return NumberCell{RoundedToFit(*number, width, advance), false};
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -49,5 +50,10 @@ constexpr std::optional<NumberPieces> SplitNumber(std::string_view text) {
     if (i != text.size()) return std::nullopt;
     return pieces;
 }
+
+/// `text` with the forms other than ASCII that a number may be typed in (a Chinese input
+/// method's full-width digits, signs and letters, its 。 for the point, ideographic and no-break
+/// blanks) written as their ASCII twins, as TextToNumber reads it.
+std::string NumberFormsInAscii(std::string_view text);
 
 }  // namespace quorvel

@@ -144,4 +144,8 @@ double TextToNumber(std::string_view text) {
     return IsAscii(text) ? ReadNumber(text) : ReadRewritten(text);
 }
 
+std::string NumberFormsInAscii(std::string_view text) {
+    return ToAscii(text);
+}
+
 }  // namespace quorvel

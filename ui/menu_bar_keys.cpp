@@ -2,6 +2,7 @@
 
 #include "menu_bar_keys.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -73,6 +74,13 @@ void MenuBarKeys::enter() {
     active_ = true;
     bar_->setFocus(Qt::MenuBarFocusReason);
     bar_->update();
+    // The bar's item has the keys, and a screen reader is told so, as the bar tells it of an
+    // item it highlights itself; the bar alone would be announced as nothing.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(bar_, QAccessible::Focus);
+        focus.setChild(static_cast<int>(bar_->actions().indexOf(item_)));
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void MenuBarKeys::leave() {

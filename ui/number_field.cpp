@@ -2,6 +2,7 @@
 
 #include "number_field.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -14,15 +15,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
 #include "cell_text.h"
+#include "number_field_accessible.h"
 #include "program_texts.h"
 
 namespace quorvel {
@@ -62,10 +66,24 @@ bool EndsLineOrCell(QChar c) {
 }  // namespace
 
 NumberField::NumberField(const QString& text, Role role, QWidget* parent)
-    : QLineEdit(text, parent), role_(role), drawn_(text) {
+    : QLineEdit(parent), role_(role), drawn_(text) {
+    // Before the text is set: Qt makes a field's accessible interface at its first change, and
+    // keeps it. Qt keeps no factory twice.
+    QAccessible::installFactory(NumberFieldAccessible::Create);
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthLimit(this));
     connect(this, &QLineEdit::textChanged, this, &NumberField::updateToolTip);
+    // The view follows every move of the cursor, and the caret shows at once where it went.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        view_follows_cursor_ = true;
+        showCaretAgain();
+    });
+    connect(this, &QLineEdit::selectionChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        view_follows_cursor_ = true;
+        update();
+    });
+    setText(text);
     setCursorPosition(0);
 }
 
@@ -132,8 +150,12 @@ bool NumberField::event(QEvent* event) {
 }
 
 void NumberField::selectAllFromStart() {
-    const int length = static_cast<int>(text().size());
-    setSelection(length, -length);  // all selected, the cursor and the view at the start
+    // An ordinary selection, as selectAll makes it, so that a screen reader reads it whole; this
+    // field's own drawing keeps the view at the first character.
+    selectAll();
+    view_start_ = 0;
+    view_follows_cursor_ = false;
+    update();
 }
 
 void NumberField::refuseLater(Refusal why, qsizetype length) {
@@ -176,57 +198,361 @@ QMenu* NumberField::createContextMenu() {
     return menu;
 }
 
-void NumberField::paintEvent(QPaintEvent* event) {
-    if (role_ == Role::Input || hasFocus()) {
-        drawn_ = text();
-        QLineEdit::paintEvent(event);
-        return;
+qreal NumberField::markWidth() const {
+    return chevronWidth() - 1;
+}
+
+qreal NumberField::chevronWidth() const {
+    // About half a digit high and half that wide: three pixels by five at 9 points and 100 %,
+    // where a field has room for little more than two digits. It reaches a pixel into the
+    // padding, past the text area, and the digits' own side bearings keep it apart from them.
+    return std::max(3.0, std::round(QFontMetricsF(font()).capHeight() * 0.35));
+}
+
+void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, bool after) {
+    marked_before_ = before;
+    marked_after_ = after;
+    if (!before && !after) return;
+    const QFontMetricsF metrics(font());
+    const qreal wide = chevronWidth();
+    const qreal high = 2 * wide - 1;
+    const QRect line = textLine(area);
+    const qreal middle = line.y() + metrics.ascent() - metrics.capHeight() / 2;
+    const qreal top = std::round(middle - high / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(painter.pen().color(), 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::BevelJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // Through pixel centres, so that at 100 % each stroke covers whole pixels.
+    const auto chevron = [&](qreal tip, qreal tail) {
+        const QPointF points[] = {
+            {tail, top + 0.5}, {tip, top + high / 2}, {tail, top + high - 0.5}};
+        painter.drawPolyline(points, 3);
+    };
+    if (before) chevron(area.left() - 0.5, area.left() + wide - 1.5);
+    if (after) chevron(area.right() + 1.5, area.right() - wide + 2.5);
+    painter.restore();
+}
+
+QRect NumberField::textLine(const QRect& area) const {
+    // Centred on the line as QLineEdit centres its own text.
+    const int height = fontMetrics().height();
+    return {area.x(), area.y() + (area.height() - height + 1) / 2, area.width(), height};
+}
+
+const CharacterLine& NumberField::focusedLine() {
+    QString shown = text();
+    if (!preedit_.isEmpty()) shown.insert(cursorPosition(), preedit_);
+    if (shown != line_.text || font() != line_font_ || line_.stops.empty()) {
+        line_ = CharacterLine(shown, QFontMetricsF(font()));
+        line_font_ = font();
     }
+    return line_;
+}
+
+NumberField::Shown NumberField::focusedView() {
+    const CharacterLine& line = focusedLine();
+    const qreal width = textArea().width();
+    const qreal mark = markWidth();
+    const int cursor = line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
+    int first = line.stopAt(view_start_);
+    if (view_follows_cursor_) first = FirstToShow(line, first, cursor, width, mark);
+    const ShownRun run = RunFrom(line, first, width, mark);
+    view_start_ = line.stops[static_cast<std::size_t>(run.first)];
+    return {line, run, textArea().left() + (run.hidden_before ? mark : 0)};
+}
+
+void NumberField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-
     const QRect area = textArea();
-    const QFontMetrics metrics = fontMetrics();
-    const auto advance = [&metrics](std::string_view piece) {
-        return metrics.horizontalAdvance(
-            QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
-    };
-    drawn_ = QString::fromStdString(CellText(text().toStdString(), area.width(), advance));
-
-    // Centred on the line as QLineEdit centres its own text.
-    const QRect line(area.x(), area.y() + (area.height() - metrics.height() + 1) / 2, area.width(),
-                     metrics.height());
     painter.setClipRect(area.adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0));
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    const int wanted = metrics.horizontalAdvance(drawn_);
-    if (drawn_ == QLatin1String(text::kPlaceholder) && wanted > line.width()) {
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    painter.setPen(palette().color(group, QPalette::Text));
+    if (showsEditingView())
+        paintFocused(painter, area);
+    else
+        paintUnfocused(painter, area);
+}
+
+void NumberField::paintUnfocused(QPainter& painter, const QRect& area) {
+    const QRect line = textLine(area);
+    const QFontMetrics metrics = fontMetrics();
+    const QString whole = text();
+    if (role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder)) {
+        drawn_ = whole;
+        drawMarks(painter, area, false, false);
+        const int wanted = metrics.horizontalAdvance(whole);
+        if (wanted <= line.width()) {
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, whole);
+            return;
+        }
         // The placeholder says "no result"; cut, it would look like a clipped number.
         painter.translate(line.x(), 0);
         painter.scale(static_cast<qreal>(line.width()) / wanted, 1.0);
         painter.drawText(QRect(0, line.y(), wanted, line.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, drawn_);
+                         Qt::AlignLeft | Qt::AlignVCenter, whole);
         return;
     }
+    bool hidden = false;
+    // The text is read in place: a field's paint takes no copy of a long paste.
+    const QByteArray utf8 = whole.toUtf8();
+    const std::string_view as_written(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const auto advance = [&metrics](std::string_view piece) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    };
+    std::optional<NumberCell> cell;
+    if (textFits(whole)) {
+        drawn_ = whole;
+    } else if ((cell = CellNumber(as_written, area.width(), advance))) {
+        // A number as a cell rounds it; an input says besides that it holds more digits.
+        hidden = role_ == Role::Input && !cell->whole;
+        if (hidden)
+            cell = CellNumber(as_written, area.width() - static_cast<int>(markWidth()), advance);
+        drawn_ = QString::fromStdString(cell->text);
+    } else {
+        // Any other text from its start, as far as its whole characters go.
+        // Its start is enough to find them, however long a paste it is.
+        constexpr qsizetype kProbe = 256;
+        const CharacterLine start(whole.left(kProbe), QFontMetricsF(font()));
+        const ShownRun run = RunFrom(start, 0, area.width(), markWidth());
+        drawn_ = whole.left(start.stops[static_cast<std::size_t>(run.end)]);
+        hidden = run.hidden_after || whole.size() > kProbe;
+    }
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, drawn_);
+    drawMarks(painter, area, false, hidden);
+}
+
+void NumberField::paintFocused(QPainter& painter, const QRect& area) {
+    const Shown view = focusedView();
+    const QRect line = textLine(area);
+    const QFontMetricsF metrics(font());
+    const CharacterLine& characters = view.line;
+    const auto stop = [&characters](int index) {
+        return characters.stops[static_cast<std::size_t>(index)];
+    };
+    const auto x_of = [&view, &characters](int position) {
+        const int index = characters.stopAt(position);
+        return view.origin + characters.edges[static_cast<std::size_t>(index)] -
+               characters.edges[static_cast<std::size_t>(view.run.first)];
+    };
+    const int from = stop(view.run.first);
+    const int to = stop(view.run.end);
+    drawn_ = characters.text.mid(from, to - from);
+
+    // The selection, and the composition, as positions in the line laid out.
+    const int cursor = cursorPosition();
+    const int preedit_length = static_cast<int>(preedit_.size());
+    const auto in_line = [cursor, preedit_length](int position) {
+        return position >= cursor ? position + preedit_length : position;
+    };
+    int selected_from = to;
+    int selected_to = to;
+    if (hasSelectedText()) {
+        selected_from = std::clamp(in_line(selectionStart()), from, to);
+        selected_to = std::clamp(in_line(selectionEnd()), from, to);
+    }
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    const QColor ink = painter.pen().color();
+    const qreal baseline = line.y() + metrics.ascent();
+    if (selected_from < selected_to)
+        painter.fillRect(QRectF(QPointF(x_of(selected_from), line.top()),
+                                QPointF(x_of(selected_to), line.bottom() + 1)),
+                         palette().color(group, QPalette::Highlight));
+    const auto piece = [&](int start, int end, const QColor& colour) {
+        if (start >= end) return;
+        painter.setPen(colour);
+        painter.drawText(QPointF(x_of(start), baseline), characters.text.mid(start, end - start));
+    };
+    piece(from, selected_from, ink);
+    piece(selected_from, selected_to, palette().color(group, QPalette::HighlightedText));
+    piece(selected_to, to, ink);
+    painter.setPen(ink);
+    if (!preedit_.isEmpty()) {
+        const int start = std::clamp(cursor, from, to);
+        const int end = std::clamp(cursor + preedit_length, from, to);
+        if (start < end)
+            painter.drawLine(QPointF(x_of(start), baseline + 1.5),
+                             QPointF(x_of(end), baseline + 1.5));
+    }
+
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const bool caret_wanted =
+        hasFocus() && !isReadOnly() && caret_shown_ &&
+        (!hasSelectedText() ||
+         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this));
+    const int caret = in_line(cursor) + (preedit_.isEmpty() ? 0 : preedit_cursor_);
+    if (caret_wanted && caret >= from && caret <= to) {
+        const int width =
+            std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+        const QRect span = caretSpan(area);
+        painter.fillRect(QRect(qRound(x_of(caret)), span.top(), width, span.height()), ink);
+    }
+    drawMarks(painter, area, view.run.hidden_before, view.run.hidden_after);
+}
+
+QRect NumberField::caretSpan(const QRect& area) const {
+    // The line's height, but a pixel clear of the frame, which no style draws thinner than a
+    // pixel: a face's line is taller than a field of 264 twips is inside.
+    const QRect line = textLine(area);
+    constexpr int kClear = 2;
+    const int top = std::max({line.top(), area.top() + 1, rect().top() + kClear});
+    const int bottom = std::min({line.bottom(), area.bottom() - 1, rect().bottom() - kClear});
+    return {line.left(), top, 1, bottom - top + 1};
+}
+
+QRect NumberField::caretRect() {
+    const QRect line = caretSpan(textArea());
+    if (!showsEditingView()) return line;
+    const Shown view = focusedView();
+    const int caret =
+        view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
+    const int shown = std::clamp(caret, view.run.first, view.run.end);
+    const qreal x = view.origin + view.line.edges[static_cast<std::size_t>(shown)] -
+                    view.line.edges[static_cast<std::size_t>(view.run.first)];
+    return {qRound(x), line.top(), 1, line.height()};
+}
+
+QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // The input method's window goes by the caret this field draws, not by QLineEdit's own
+    // scrolling, which it no longer shows.
+    if (query == Qt::ImCursorRectangle) return const_cast<NumberField*>(this)->caretRect();
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void NumberField::inputMethodEvent(QInputMethodEvent* event) {
+    QLineEdit::inputMethodEvent(event);
+    preedit_ = event->preeditString();
+    preedit_cursor_ = static_cast<int>(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor) preedit_cursor_ = attribute.start;
+    view_follows_cursor_ = true;
+    showCaretAgain();
+}
+
+int NumberField::positionAt(qreal x, bool dragging) {
+    const Shown view = focusedView();
+    const ShownRun& run = view.run;
+    const auto x_of = [&view](int index) {
+        return view.origin + view.line.edges[static_cast<std::size_t>(index)] -
+               view.line.edges[static_cast<std::size_t>(view.run.first)];
+    };
+    int index = run.first;
+    if (x < x_of(run.first) && run.hidden_before) {
+        // Dragged past a mark: one more character of what it hides.
+        index = dragging ? run.first - 1 : run.first;
+    } else if (x > x_of(run.end) && run.hidden_after) {
+        index = dragging ? run.end + 1 : run.end;
+    } else {
+        while (index < run.end && x > (x_of(index) + x_of(index + 1)) / 2) ++index;
+    }
+    // Positions in the field's text, the composition left out.
+    const int position = view.line.stops[static_cast<std::size_t>(index)];
+    const int cursor = cursorPosition();
+    const int preedit_length = static_cast<int>(preedit_.size());
+    if (position <= cursor) return position;
+    return std::max(cursor, position - preedit_length);
+}
+
+void NumberField::showCaretAgain() {
+    caret_shown_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        caret_blink_.start(flash / 2, this);
+    else
+        caret_blink_.stop();
+    update();
+}
+
+void NumberField::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != caret_blink_.timerId()) {
+        QLineEdit::timerEvent(event);
+        return;
+    }
+    caret_shown_ = !caret_shown_;
+    update();
+}
+
+bool NumberField::showsEditingView() const {
+    return hasFocus() || (focus_lent_ && window()->focusWidget() == this);
 }
 
 void NumberField::focusInEvent(QFocusEvent* event) {
+    focus_lent_ = false;
     QLineEdit::focusInEvent(event);
     // Tab selects the whole text; show it from its first character, not scrolled to its end.
     if (hasSelectedText() && selectionLength() == text().size()) selectAllFromStart();
+    showCaretAgain();
 }
 
 void NumberField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    caret_blink_.stop();
+    update();
     // A menu, another window or the menu bar only borrow the focus: leave the field as it is.
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-        reason == Qt::MenuBarFocusReason)
-        return;
+    focus_lent_ = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+                  reason == Qt::MenuBarFocusReason;
+    if (focus_lent_) return;
     setCursorPosition(0);
+    view_start_ = 0;
+}
+
+void NumberField::mousePressEvent(QMouseEvent* event) {
+    const bool placing = event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton;
+    if (!placing || !preedit_.isEmpty()) {
+        QLineEdit::mousePressEvent(event);  // the menu button, or the input method's click
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    // A third click soon after a double one keeps the whole number selected.
+    if (event->button() == Qt::LeftButton && since_double_click_.isValid() &&
+        since_double_click_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+        (at - double_click_at_).manhattanLength() <
+            QGuiApplication::styleHints()->startDragDistance()) {
+        selectAllFromStart();
+        event->accept();
+        return;
+    }
+    const int position = positionAt(event->position().x(), false);
+    if (event->modifiers() & Qt::ShiftModifier) {
+        const int anchor =
+            hasSelectedText()
+                ? (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart())
+                : cursorPosition();
+        setSelection(anchor, position - anchor);
+        drag_anchor_ = anchor;
+    } else {
+        deselect();
+        setCursorPosition(position);
+        drag_anchor_ = position;
+    }
+    if (event->button() != Qt::LeftButton) drag_anchor_ = -1;
+    event->accept();
+}
+
+void NumberField::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || drag_anchor_ < 0 || !preedit_.isEmpty()) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    const int position = positionAt(event->position().x(), true);
+    if (position == drag_anchor_)
+        setCursorPosition(position);
+    else
+        setSelection(drag_anchor_, position - drag_anchor_);
+    event->accept();
 }
 
 void NumberField::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -235,6 +561,9 @@ void NumberField::mouseDoubleClickEvent(QMouseEvent* event) {
         QLineEdit::mouseDoubleClickEvent(event);
         return;
     }
+    drag_anchor_ = -1;
+    since_double_click_.start();
+    double_click_at_ = event->position().toPoint();
     selectAllFromStart();
     event->accept();
 }
@@ -257,7 +586,7 @@ void NumberField::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void NumberField::requestContextMenuFromKeyboard() {
-    const QPoint at = cursorRect().center();
+    const QPoint at = caretRect().center();
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
     QCoreApplication::sendEvent(this, &menu);
 }
@@ -269,6 +598,14 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+    // Ctrl+A shows the whole selection from its start, as Tab does; after any other key the
+    // view goes where the cursor is, even one that did not move.
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAllFromStart();
+        return;
+    }
+    view_follows_cursor_ = true;
+    update();
 }
 
 void NumberField::resizeEvent(QResizeEvent* event) {

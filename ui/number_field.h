@@ -2,9 +2,13 @@
 
 #pragma once
 
+#include <QBasicTimer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QString>
+
+#include "whole_character_line.h"
 
 class QMenu;
 
@@ -13,8 +17,13 @@ namespace quorvel {
 /// A text box of the main window. It holds its text exactly as written, and takes no edit
 /// that would make it longer than kCapacity (it reports it instead of cutting the text). A
 /// paste loses the line breaks and tabs that end it, as a cell copied from a spreadsheet
-/// carries them; a paste of several lines or cells is refused whole and reported. A read-out
-/// without the focus draws its number as a spreadsheet cell of its width would.
+/// carries them; a paste of several lines or cells is refused whole and reported.
+///
+/// It draws only whole characters, and a mark at each side where its text goes on. Without
+/// the focus, a number that does not fit is drawn as a spreadsheet cell of the field's width
+/// would round it (an input with the mark, as the digits typed are more than those shown), any
+/// other text from its start; with the focus, it scrolls as a line edit does, by whole
+/// characters. Its text, and what it copies and tells a screen reader, stay whole.
 class NumberField : public QLineEdit {
     Q_OBJECT
 
@@ -28,14 +37,24 @@ class NumberField : public QLineEdit {
 
     NumberField(const QString& text, Role role, QWidget* parent = nullptr);
 
-    /// What the last paint drew in the text area: the text itself, or its cell form.
+    /// What the last paint drew in the text area: the text, the part of it shown, or its cell
+    /// form; without the marks.
     QString drawnText() const { return drawn_; }
+    /// Whether the last paint marked text hidden before, or after, what it drew.
+    bool markedHiddenBefore() const { return marked_before_; }
+    bool markedHiddenAfter() const { return marked_after_; }
 
     /// The width the text is drawn in, in the field's font's units.
     int textAreaWidth() const;
 
-    /// Selects the whole text with the cursor and the view at its start.
+    /// Selects the whole text, as Tab does: the cursor at its end, the view at its start.
     void selectAllFromStart();
+
+    /// Where the text cursor is drawn, as input methods are told.
+    QRect caretRect();
+
+    using QLineEdit::inputMethodQuery;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     /// Puts the text of the clipboard `mode` in place of the selection, as Ctrl+V does.
     void pasteFrom(QClipboard::Mode mode);
@@ -56,17 +75,40 @@ class NumberField : public QLineEdit {
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     friend class LengthLimit;
 
+    // What a paint shows of the line: its characters, the marks, where they start.
+    struct Shown {
+        const CharacterLine& line;
+        ShownRun run;
+        qreal origin;  // the x where stop run.first is drawn
+    };
+
     QRect textArea() const;
+    QRect textLine(const QRect& area) const;
+    QRect caretSpan(const QRect& area) const;
+    qreal markWidth() const;  // the room a mark takes from the text area
+    qreal chevronWidth() const;
+    const CharacterLine& focusedLine();
+    Shown focusedView();
+    void paintUnfocused(QPainter& painter, const QRect& area);
+    void paintFocused(QPainter& painter, const QRect& area);
+    void drawMarks(QPainter& painter, const QRect& area, bool before, bool after);
+    int positionAt(qreal x, bool dragging);
+    void showCaretAgain();
+    bool showsEditingView() const;
     void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
@@ -74,6 +116,26 @@ class NumberField : public QLineEdit {
 
     Role role_;
     QString drawn_;
+    bool marked_before_ = false;
+    bool marked_after_ = false;
+    // The first character shown with the focus, as a text position; the view follows the
+    // cursor, but for a whole selection made on entry, which shows the start.
+    int view_start_ = 0;
+    bool view_follows_cursor_ = true;
+    // The focus is only lent to a menu, another window or the menu bar: the field keeps the
+    // view and the selection it shows while editing.
+    bool focus_lent_ = false;
+    // The line as last laid out, kept while neither its text nor the font changes.
+    CharacterLine line_;
+    QFont line_font_;
+    // An input method's composition, drawn at the cursor until it is committed.
+    QString preedit_;
+    int preedit_cursor_ = 0;
+    bool caret_shown_ = true;
+    QBasicTimer caret_blink_;
+    int drag_anchor_ = -1;
+    QElapsedTimer since_double_click_;
+    QPoint double_click_at_;
     // Shown on hover, and kept out of the tool tip property, which Qt would also give screen
     // readers as the description: that would read the value a second time.
     QString tool_tip_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -81,6 +82,50 @@ INSTANTIATE_TEST_SUITE_P(
         Cell{"ProportionalOneDigit", "-975117780.564309", 31, "-1E9", true},
         Cell{"ProportionalTooNarrow", "-11262610627.3449", 31, "#", true}),
     [](const testing::TestParamInfo<Cell>& info) { return std::string(info.param.name); });
+
+// A number typed as TextToNumber reads it: blanks around it, a Chinese input method's full-width
+// forms and its 。 for the point. Its cell is in ASCII; whole when every digit typed shows.
+struct TypedCell {
+    const char* name;
+    std::string text;
+    int width;
+    std::optional<std::string> shown;
+    bool whole = false;
+};
+
+void PrintTo(const TypedCell& cell, std::ostream* out) {
+    *out << '"' << cell.text << "\" in " << cell.width;
+}
+
+class CellNumberShows : public testing::TestWithParam<TypedCell> {};
+
+TEST_P(CellNumberShows, ATypedNumberInAnyFormItReadsAsItsCell) {
+    const TypedCell& cell = GetParam();
+    const std::optional<NumberCell> shown = CellNumber(cell.text, cell.width, CharacterCount);
+    ASSERT_EQ(shown.has_value(), cell.shown.has_value());
+    if (!shown) return;
+    EXPECT_EQ(shown->text, *cell.shown);
+    EXPECT_EQ(shown->whole, cell.whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, CellNumberShows,
+    testing::Values(TypedCell{"AsciiWhole", "12.345", 6, "12.345", true},
+                    TypedCell{"AsciiRounded", "12.345", 4, "12.3"},
+                    TypedCell{"BlanksDropped", " 2.5 ", 3, "2.5", true},
+                    TypedCell{"IdeographicBlanksDropped",
+                              "\xe3\x80\x80"
+                              "2.5"
+                              "\xe3\x80\x80",
+                              3, "2.5", true},
+                    TypedCell{"FullWidthWithIdeographicPoint",
+                              "\xef\xbc\x91\xef\xbc\x95\xe3\x80\x82\xef\xbc\x95", 2, "16"},
+                    TypedCell{"FullWidthSignAndExponent",
+                              "\xef\xbc\x8d\xef\xbc\x92\xef\xbd\x85\xef\xbc\x93", 5, "-2e3", true},
+                    TypedCell{"BeyondTheDoubleRange", "1e400", 4, "#"},
+                    TypedCell{"NotANumber", "1.2.3", 3, std::nullopt},
+                    TypedCell{"FullWidthLetters", "\xef\xbd\x81\xef\xbd\x82", 1, std::nullopt}),
+    [](const testing::TestParamInfo<TypedCell>& info) { return std::string(info.param.name); });
 
 TEST(CellText, NeverBuildsAHugePositionalForm) {
     int longest = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "number_field.h"
@@ -62,6 +63,7 @@ class ReadOutTest : public QObject {
     void showsTheWholeTextFromItsStartWithTheFocus();
     void leavesEveryReadOutAtItsStartAfterTabbingRound();
     void showsAnInputFromItsStartWhenItLosesTheFocus();
+    void placesTheCursorWhereTheViewIsClicked();
     void toolTipsAndDescriptionsFollowEdits();
     void selectsTheWholeNumberOnADoubleClick_data();
     void selectsTheWholeNumberOnADoubleClick();
@@ -144,32 +146,38 @@ void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
     calculate({"90", "0.4", "0.2", "0.6", "6.5", "2.5"});
     NumberField* c = Field(*window_, "Text10");
     c->setFocus(Qt::TabFocusReason);
-    QCOMPARE(Drawn(c), QStringLiteral("-1950235561.12862"));
-    QCOMPARE(c->selectedText(), c->text());  // Tab selects all, as ever
-    QCOMPARE(c->cursorPosition(), 0);
-    QCOMPARE(CursorOffset(c), StartOffset(*window_));
-    // It scrolls as usual: End shows the last digits.
+    // Its first characters, whole, and the mark that more follows.
+    const QString drawn = Drawn(c);
+    QVERIFY2(!drawn.isEmpty() && c->text().startsWith(drawn), qPrintable(drawn));
+    QVERIFY(!c->markedHiddenBefore());
+    QVERIFY(c->markedHiddenAfter());
+    // Tab selects all, as ever, as an ordinary selection: from the start, the cursor at the end.
+    QCOMPARE(c->selectedText(), c->text());
+    QCOMPARE(c->selectionStart(), 0);
+    QCOMPARE(c->cursorPosition(), c->text().size());
+    // It scrolls as usual: End shows the last digits, with the mark that more comes before.
     QTest::keyClick(c, Qt::Key_End);
-    QVERIFY(CursorOffset(c) > 0);
+    QVERIFY(c->text().endsWith(Drawn(c)));
+    QVERIFY(c->markedHiddenBefore());
+    QVERIFY(!c->markedHiddenAfter());
     QCOMPARE(c->cursorPosition(), c->text().size());
 }
 
 void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
     ClickCalculate(*window_);
-    const int start = StartOffset(*window_);
     QWidget* focused = QApplication::focusWidget();
     for (int step = 0; step < 16; ++step) {
         QTest::keyClick(focused, Qt::Key_Tab);
         focused = QApplication::focusWidget();
         if (auto* field = qobject_cast<NumberField*>(focused)) {
             QCOMPARE(field->selectedText(), field->text());
-            QCOMPARE(CursorOffset(field), start);
+            QVERIFY(field->text().startsWith(Drawn(field)));
+            QVERIFY(!field->markedHiddenBefore());
         }
     }
     for (const auto& [name, text] : kStartUpResults) {
         NumberField* field = Field(*window_, name);
         QCOMPARE(field->cursorPosition(), 0);
-        QCOMPARE(CursorOffset(field), start);
         QCOMPARE(field->text(), QString::fromLatin1(text));
     }
 }
@@ -186,7 +194,42 @@ void ReadOutTest::showsAnInputFromItsStartWhenItLosesTheFocus() {
         QCOMPARE(input->cursorPosition(), 0);
         QCOMPARE(CursorOffset(input), start);
         QCOMPARE(input->text(), texts[i]);
+        // Back in it, the view is at the first character still.
+        input->setFocus();
+        auto* field = static_cast<NumberField*>(input);
+        QVERIFY(texts[i].startsWith(Drawn(field)));
+        QVERIFY(!field->markedHiddenBefore());
     }
+}
+
+void ReadOutTest::placesTheCursorWhereTheViewIsClicked() {
+    calculate({"90", "0.4", "0.2", "0.6", "6.5", "2.5"});
+    NumberField* c = Field(*window_, "Text10");
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_End);
+    const QString shown = Drawn(c);
+    QVERIFY(c->markedHiddenBefore());
+    const QFontMetrics metrics = c->fontMetrics();
+    const int end = static_cast<int>(c->text().size());
+    // On the right half of the last character drawn: the end, as the view shows it.
+    const int caret = CursorOffset(c);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(caret - 1, c->height() / 2));
+    QCOMPARE(c->cursorPosition(), end);
+    // On the left half of the first character drawn, right of the mark: that character.
+    const int first_left = caret - metrics.horizontalAdvance(shown);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(first_left + 1, c->height() / 2));
+    QCOMPARE(c->cursorPosition(), end - shown.size());
+    QCOMPARE(Drawn(c), shown);  // the view did not move
+    // Dragged past the mark on the left, the view follows a character at a time.
+    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(caret - 1, c->height() / 2));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(0, c->height() / 2),
+                     c->mapToGlobal(QPointF(0, c->height() / 2)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(c, &drag);
+    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(0, c->height() / 2));
+    QCOMPARE(c->cursorPosition(), end - shown.size() - 1);
+    QCOMPARE(c->selectedText(), c->text().mid(end - shown.size() - 1));
+    QCOMPARE(c->text(), QStringLiteral("-1950235561.12862"));
 }
 
 void ReadOutTest::toolTipsAndDescriptionsFollowEdits() {

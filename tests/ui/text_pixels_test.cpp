@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the windows draw, whole on the screen. Each control is grabbed as it paints itself
 // and compared with its text drawn freely, without any clip, in the same font, at the place
-// where the grab shows it: ink the free drawing has and the grab lacks is a cut text. The
+// where the grab shows it: ink the free drawing has and the grab lacks is a cut text, and ink
+// the grab has beyond it is a mark, or a piece of a glyph that should not be there. The
 // style, the scale and the desktop's font come from the environment the suite runs in
 // (QT_STYLE_OVERRIDE, QT_SCALE_FACTOR, QT_QPA_PLATFORMTHEME; on Windows the display's DPI and
 // the message font), so that one suite checks them all; QUORVEL_TEST_POINT_SIZE tells it the
 // size that desktop asks for.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -16,13 +18,17 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "application_font.h"
+#include "calculation.h"
 #include "number_field.h"
 #include "program_texts.h"
 #include "quorvel_window.h"
@@ -144,6 +150,11 @@ struct Seen {
     int ink_rows = 0;   // the height of the control's ink, in device pixels
     int free_rows = 0;  // the height of the free drawing's ink
     bool any_ink = false;
+    // Strong ink of the control that no ink of the free drawing explains, left of it, right
+    // of it, and within its span, in the control's device pixels.
+    QRect extra_before;
+    QRect extra_after;
+    QRect extra_within;
 };
 
 // The strong pixels of `reference`, laid at (dx, dy) over `control`, that the control lacks.
@@ -180,6 +191,29 @@ int Lacking(const InkMap& reference, const InkMap& control, int dx, int dy) {
     return missing;
 }
 
+// The control's strong ink, laid at (dx, dy) against `reference`, that lies a pixel or more
+// from any ink the reference has: a mark, a stray glyph, part of one cut at the edge.
+void ExtraInk(const InkMap& reference, const InkMap& control, int dx, int dy, Seen& seen) {
+    seen.extra_before = seen.extra_after = seen.extra_within = QRect();
+    QRect span = InkBox(reference).translated(dx, dy);
+    // A view of blanks alone: its marks are told apart by the half of the control they are in.
+    if (span.isEmpty()) span = QRect(control.width / 2, 0, 0, control.height);
+    for (int y = 0; y < control.height; ++y) {
+        for (int x = 0; x < control.width; ++x) {
+            if (control.at(x, y) < kStrong) continue;
+            bool explained = false;
+            for (int ry = y - 1; ry <= y + 1 && !explained; ++ry)
+                for (int rx = x - 1; rx <= x + 1 && !explained; ++rx)
+                    explained = reference.at(rx - dx, ry - dy) >= kShown;
+            if (explained) continue;
+            QRect& side = x < span.left()    ? seen.extra_before
+                          : x > span.right() ? seen.extra_after
+                                             : seen.extra_within;
+            side |= QRect(x, y, 1, 1);
+        }
+    }
+}
+
 // Lays the free drawing over the control's ink where they match best, whole pixels apart at
 // three fractions of a pixel, and counts what the control lacks there.
 Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
@@ -193,6 +227,11 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
     }
     seen.any_ink = true;
     double best = std::numeric_limits<double>::max();
+    struct {
+        InkMap reference;
+        int dx = 0;
+        int dy = 0;
+    } matched;
     for (int fy = 0; fy < 3; ++fy) {
         for (int fx = 0; fx < 3; ++fx) {
             const InkMap reference = Draw(free, ratio, QPointF(fx / 3.0, fy / 3.0));
@@ -208,18 +247,31 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
             const auto [y0, y1] = range(shown.bottom() - whole.bottom(), shown.top() - whole.top());
             for (int dy = y0; dy <= y1; ++dy) {
                 for (int dx = x0; dx <= x1; ++dx) {
+                    // Given up on as soon as it cannot be the best.
                     double difference = 0;
-                    for (int y = 0; y < reference.height; ++y)
-                        for (int x = 0; x < reference.width; ++x)
-                            difference += std::abs(reference.at(x, y) - control.at(x + dx, y + dy));
+                    for (int y = 0; y < reference.height && difference < best; ++y) {
+                        const float* wanted = reference.ink.data() + y * reference.width;
+                        const int row = y + dy;
+                        const float* got = row >= 0 && row < control.height
+                                               ? control.ink.data() + row * control.width
+                                               : nullptr;
+                        for (int x = 0; x < reference.width; ++x) {
+                            const int column = x + dx;
+                            const bool inside =
+                                got != nullptr && column >= 0 && column < control.width;
+                            difference += std::abs(wanted[x] - (inside ? got[column] : 0.0F));
+                        }
+                    }
                     if (difference < best) {
                         best = difference;
                         seen.missing = Lacking(reference, control, dx, dy);
+                        matched = {reference, dx, dy};
                     }
                 }
             }
         }
     }
+    ExtraInk(matched.reference, control, matched.dx, matched.dy, seen);
     return seen;
 }
 
@@ -265,41 +317,36 @@ FreeText TextOf(const QWidget* control) {
     return free;
 }
 
-// The text a box is meant to show: a read-out without the focus its cell form, squeezed where
-// it is the placeholder; an input (or a focused read-out) as much of its text, from the first
-// character on, as its text area holds.
-FreeText TextOfField(NumberField* field, bool read_out) {
+// The text a box says it draws (what it may draw is checked apart): the placeholder squeezed
+// into its width, anything else at its own size.
+FreeText TextOfField(NumberField* field) {
     FreeText free;
     free.font = field->font();
-    if (read_out && !field->hasFocus()) {
-        field->repaint();
-        free.text = field->drawnText();
-        if (free.text == QString::fromUtf8(text::kPlaceholder))
-            free.squeeze_width = field->textAreaWidth();
-        return free;
-    }
-    const QFontMetricsF metrics(field->font());
-    QString text = field->text();
-    while (!text.isEmpty() && metrics.horizontalAdvance(text) > field->textAreaWidth())
-        text.chop(1);
-    free.text = text;
+    field->repaint();
+    free.text = field->drawnText();
+    if (!field->hasFocus() && free.text == QString::fromUtf8(text::kPlaceholder))
+        free.squeeze_width = field->textAreaWidth();
     return free;
 }
 
 // One control's text, checked on its pixels: an empty text when whole, else what was lost.
-QString CheckControl(QWidget* control, const FreeText& free) {
-    if (free.text.trimmed().isEmpty()) return {};
-    const qreal ratio = control->devicePixelRatioF();
+Seen Look(QWidget* control, const FreeText& free, bool keep_grab) {
     QImage grab;
-    const Seen seen = Compare(InkOf(control, &grab), free, ratio);
+    const Seen seen = Compare(InkOf(control, &grab), free, control->devicePixelRatioF());
     // Where a text is cut, its grab is kept for a look when QUORVEL_TEST_GRABS names a folder.
-    if (seen.missing > 0 && qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
+    if ((keep_grab || seen.missing > 0) && qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
         grab.save(QStringLiteral("%1/%2-%3.png")
                       .arg(qEnvironmentVariable("QUORVEL_TEST_GRABS"),
                            QTest::currentDataTag() != nullptr
                                ? QString::fromUtf8(QTest::currentDataTag())
                                : QString::fromUtf8(QTest::currentTestFunction()),
                            control->objectName()));
+    return seen;
+}
+
+QString CheckControl(QWidget* control, const FreeText& free) {
+    if (free.text.trimmed().isEmpty()) return {};
+    const Seen seen = Look(control, free, false);
     qInfo("%s \"%s\": ink %d of %d px tall, %d px lost", qPrintable(control->objectName()),
           qPrintable(free.text), seen.ink_rows, seen.free_rows, seen.any_ink ? seen.missing : -1);
     if (!seen.any_ink)
@@ -314,13 +361,13 @@ QString CheckControl(QWidget* control, const FreeText& free) {
 }
 
 // Every text control of a window, checked; gives what was lost and how many were checked.
-QStringList CheckWindow(QWidget* window, const QStringList& read_outs, int& checked) {
+QStringList CheckWindow(QWidget* window, int& checked) {
     QStringList faults;
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->isVisible()) continue;
         FreeText free;
         if (auto* field = qobject_cast<NumberField*>(control))
-            free = TextOfField(field, read_outs.contains(field->objectName()));
+            free = TextOfField(field);
         else if (qobject_cast<QLabel*>(control) != nullptr ||
                  qobject_cast<QPushButton*>(control) != nullptr)
             free = TextOf(control);
@@ -342,10 +389,116 @@ int ExpectedPoints() {
     return std::max(9, desktop);
 }
 
-QStringList ReadOutNames() {
-    QStringList names;
-    for (const char* name : kReadOuts) names << QString::fromUtf8(name);
-    return names;
+// The states a field is drawn in.
+enum class FieldState {
+    Unfocused,
+    CaretAtStart,
+    CaretInMiddle,
+    CaretAtEnd,
+    AllSelected,
+    JustTyped
+};
+
+// The value of a text, if it is a number.
+std::optional<double> ValueOf(const QString& text) {
+    try {
+        return TextToNumber(text.toStdString());
+    } catch (const CalculationError&) {
+        return std::nullopt;
+    }
+}
+
+// Ten to the power of the place of the last digit a drawn number shows: "0.21" 0.01, "8.4E8"
+// 1E7, "120" 1.
+std::optional<double> LastDigitPlace(const QString& drawn) {
+    const qsizetype e = drawn.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? drawn : drawn.left(e);
+    const std::optional<double> power = e < 0 ? 0.0 : ValueOf(drawn.mid(e + 1));
+    if (!power || !ValueOf(mantissa)) return std::nullopt;
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    const qsizetype decimals = point < 0 ? 0 : mantissa.size() - point - 1;
+    return std::pow(10.0, *power - static_cast<double>(decimals));
+}
+
+// What a field's drawing must be, as told by its text, its drawn part and its state: an empty
+// text when it may draw that, else what is wrong. Sets where marks must show.
+QString JudgeDrawn(const QString& text, const QString& drawn, bool input, FieldState state,
+                   int cursor, bool& before, bool& after) {
+    before = after = false;
+    if (drawn.isEmpty()) return QStringLiteral("draws nothing of \"%1\"").arg(text);
+    if (state == FieldState::Unfocused) {
+        const std::optional<double> value = ValueOf(text);
+        if (!value) {
+            after = drawn != text;
+            return text.startsWith(drawn)
+                       ? QString()
+                       : QStringLiteral("\"%1\" is not the start of \"%2\"").arg(drawn, text);
+        }
+        if (drawn == text) return {};
+        // A number as a cell of the field's width shows it: honestly rounded, or "#".
+        after = input;
+        if (drawn == QLatin1String("#")) return {};
+        const std::optional<double> shown = ValueOf(drawn);
+        const std::optional<double> place = LastDigitPlace(drawn);
+        if (!shown || !place) return QStringLiteral("\"%1\" is not a number").arg(drawn);
+        if (std::abs(*shown - *value) > 0.5 * *place * (1 + 1e-9))
+            return QStringLiteral("\"%1\" reads as another number than %2").arg(drawn, text);
+        after = input && *shown != *value;
+        return {};
+    }
+    // With the focus, a run of the text's own characters, hidden sides marked.
+    qsizetype at = -1;
+    switch (state) {
+        case FieldState::CaretAtStart:
+        case FieldState::AllSelected:
+            at = text.startsWith(drawn) ? 0 : -1;
+            break;
+        case FieldState::CaretAtEnd:
+        case FieldState::JustTyped:
+            at = text.endsWith(drawn) ? text.size() - drawn.size() : -1;
+            break;
+        default:
+            // Where the caret is among what is shown.
+            for (qsizetype from = text.indexOf(drawn); from >= 0;
+                 from = text.indexOf(drawn, from + 1))
+                if (from <= cursor && cursor <= from + drawn.size()) at = from;
+            break;
+    }
+    if (at < 0)
+        return QStringLiteral("\"%1\" is not where the view of \"%2\" belongs").arg(drawn, text);
+    before = at > 0;
+    after = at + drawn.size() < text.size();
+    return {};
+}
+
+// The caret as drawn: the pixels in the text's colour that a field shows more than when it is
+// read-only (which some styles draw on another background).
+QRect CaretBox(QLineEdit* field) {
+    const QImage with = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    field->setReadOnly(true);
+    const QImage without = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    field->setReadOnly(false);
+    const QColor text = field->palette().color(QPalette::Active, QPalette::Text);
+    const auto inked = [&text](QRgb pixel) {
+        return std::abs(qRed(pixel) - text.red()) + std::abs(qGreen(pixel) - text.green()) +
+                   std::abs(qBlue(pixel) - text.blue()) <
+               3 * 64;
+    };
+    QRect box;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (inked(with.pixel(x, y)) && !inked(without.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Types `text` as keys bring it, one character at a time.
+void Type(QWidget* field, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &release);
+    }
 }
 
 }  // namespace
@@ -379,6 +532,14 @@ class TextPixelsTest : public QObject {
     void errorBoxTextsAreWhole();
     void aboutWindowTextsAreWhole();
     void readOutsShowAsManyCharactersAsUnderFusion();
+    void fieldsShowWholeCharactersAndMarkWhatTheyHide_data();
+    void fieldsShowWholeCharactersAndMarkWhatTheyHide();
+    void cleanupTestCase() {
+        fields_window_.reset();
+    }
+
+  private:
+    std::unique_ptr<Quorvel> fields_window_;  // one window for every row: it is the same
 };
 
 void TextPixelsTest::layoutGrowsWithTheDesktopsText() {
@@ -420,7 +581,7 @@ void TextPixelsTest::mainWindowTextsAreWhole() {
     if (calculate) ClickCalculate(*window);
     if (!focus.isEmpty()) window->findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
     int checked = 0;
-    const QStringList faults = CheckWindow(window->centralWidget(), ReadOutNames(), checked);
+    const QStringList faults = CheckWindow(window->centralWidget(), checked);
     qInfo("%d controls checked", checked);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QCOMPARE(checked, 28);
@@ -443,7 +604,7 @@ void TextPixelsTest::errorBoxTextsAreWhole() {
             if (box == nullptr) return;
             seen = true;
             if (!QTest::qWaitForWindowExposed(box)) faults << QStringLiteral("box not exposed");
-            faults << CheckWindow(box, {}, checked);
+            faults << CheckWindow(box, checked);
             box->button(QMessageBox::Ok)->click();
         });
         poll->start(10);
@@ -454,7 +615,7 @@ void TextPixelsTest::errorBoxTextsAreWhole() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QCOMPARE(checked, 2);  // the message and 确定
     // And the window the failed run leaves.
-    const QStringList after = CheckWindow(window->centralWidget(), ReadOutNames(), checked);
+    const QStringList after = CheckWindow(window->centralWidget(), checked);
     QVERIFY2(after.isEmpty(), qPrintable(after.join(QStringLiteral("; "))));
 }
 
@@ -464,7 +625,7 @@ void TextPixelsTest::aboutWindowTextsAreWhole() {
     QVERIFY(about != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(about));
     int checked = 0;
-    const QStringList faults = CheckWindow(about, {}, checked);
+    const QStringList faults = CheckWindow(about, checked);
     qInfo("%d controls checked", checked);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QCOMPARE(checked, 4);
@@ -490,6 +651,156 @@ void TextPixelsTest::readOutsShowAsManyCharactersAsUnderFusion() {
         QVERIFY2(here.size() >= under_fusion.size(), qPrintable(shown.last()));
     }
     qInfo("read-outs: %s", qPrintable(shown.join(QStringLiteral(", "))));
+}
+
+void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("state");
+    // From one character to thirty: numbers in each form TextToNumber reads, and others.
+    const QStringList inputs = {
+        "5",
+        "0.25",
+        "-22.5",
+        "12.345",
+        "1e300",
+        "+6.5E-7",
+        "123456.789",
+        QString::fromUtf8("\xef\xbc\x91\xef\xbc\x95\xe3\x80\x82\xef\xbc\x95"),  // １５。５
+        QString::fromUtf8("\xef\xbc\x8d\xef\xbc\x92\xef\xbd\x85\xef\xbc\x93"),  // －２ｅ３
+        QString::fromUtf8("\xe3\x80\x80"
+                          "2.5"
+                          "\xe3\x80\x80"),  // in ideographic blanks
+        "0.212835554498713",
+        "1.2.3",
+        "123456789012345678901234567890",
+        "-1.5e-300 is not one number ok",
+    };
+    const std::pair<FieldState, const char*> states[] = {
+        {FieldState::Unfocused, "unfocused"},
+        {FieldState::CaretAtStart, "caret at start"},
+        {FieldState::CaretInMiddle, "caret in middle"},
+        {FieldState::CaretAtEnd, "caret at end"},
+        {FieldState::AllSelected, "all selected"},
+        {FieldState::JustTyped, "just typed"},
+    };
+    for (const QString& text : inputs) {
+        for (const auto& [state, name] : states) {
+            QTest::addRow("input %s, %s", qPrintable(text), name)
+                << "Text1" << text << static_cast<int>(state);
+        }
+    }
+    // A read-out, as a calculation or the user writes it: without the focus and as Tab finds
+    // it; the rest is the same field.
+    for (const char* text : {"0.212835554498713", "-1950235561.12862", "1.03527618041957E-05",
+                             "not a number at all"}) {
+        QTest::addRow("read-out %s, unfocused", text)
+            << "Text10" << text << static_cast<int>(FieldState::Unfocused);
+        QTest::addRow("read-out %s, all selected", text)
+            << "Text10" << text << static_cast<int>(FieldState::AllSelected);
+    }
+}
+
+void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, state);
+    if (!fields_window_) fields_window_ = ShowMainWindow();
+    auto* box = fields_window_->findChild<NumberField*>(field);
+    QVERIFY(box != nullptr);
+    QWidget* elsewhere = LineEdit(*fields_window_, "Text4");
+    // The caret drawn throughout, not as the blink has it when grabbed.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    elsewhere->setFocus();
+    box->setText(text);
+    const auto how = static_cast<FieldState>(state);
+    const int middle = static_cast<int>(text.size() / 2);
+    switch (how) {
+        case FieldState::Unfocused:
+            break;
+        case FieldState::AllSelected:
+            box->setFocus(Qt::TabFocusReason);
+            break;
+        case FieldState::JustTyped:
+            box->setFocus();
+            box->clear();
+            Type(box, text);
+            break;
+        default:
+            box->setFocus();
+            box->setCursorPosition(0);
+            if (how == FieldState::CaretInMiddle) box->setCursorPosition(middle);
+            if (how == FieldState::CaretAtEnd) QTest::keyClick(box, Qt::Key_End);
+            break;
+    }
+    QCOMPARE(box->hasFocus(), how != FieldState::Unfocused);
+    // Whatever is drawn, the text stays whole, and a screen reader is told all of it: the
+    // cursor where it is, a selection from the start to the end.
+    QCOMPARE(box->text(), text);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(access->text(QAccessible::Value), text);
+    QAccessibleTextInterface* reading = access->textInterface();
+    QVERIFY(reading != nullptr);
+    QCOMPARE(reading->text(0, reading->characterCount()), text);
+    QCOMPARE(reading->cursorPosition(), box->cursorPosition());
+    if (how == FieldState::AllSelected) {
+        int start = -1;
+        int end = -1;
+        reading->selection(0, &start, &end);
+        QCOMPARE(reading->selectionCount(), 1);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, static_cast<int>(text.size()));
+    }
+
+    const FreeText free = TextOfField(box);
+    bool before = false;
+    bool after = false;
+    const QString wrong = JudgeDrawn(text, free.text, field == QLatin1String("Text1"), how,
+                                     box->cursorPosition(), before, after);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+    // Every character drawn whole, nothing else drawn but a mark on each side that hides text.
+    const Seen seen = Look(box, free, true);
+    qInfo("\"%s\" drawn \"%s\": %d px lost, more ink before %dx%d, after %dx%d, within %dx%d",
+          qPrintable(text), qPrintable(free.text), seen.missing, seen.extra_before.width(),
+          seen.extra_before.height(), seen.extra_after.width(), seen.extra_after.height(),
+          seen.extra_within.width(), seen.extra_within.height());
+    QVERIFY2(seen.any_ink && seen.missing == 0, "a character drawn is cut");
+    QVERIFY2(seen.extra_within.isEmpty(), "ink among the characters that is none of them");
+    // A mark is smaller than a digit: no part of a glyph cut at the edge passes for one.
+    const qreal digit = QFontMetricsF(box->font()).capHeight() * box->devicePixelRatioF();
+    for (const auto& [expected, extra, side] :
+         {std::tuple{before, seen.extra_before, "before"}, {after, seen.extra_after, "after"}}) {
+        QVERIFY2(extra.isEmpty() != expected,
+                 qPrintable(QStringLiteral("a mark %1 the text %2")
+                                .arg(QLatin1String(side),
+                                     expected ? QStringLiteral("is missing")
+                                              : QStringLiteral("where none is hidden"))));
+        if (expected)
+            QVERIFY2(extra.height() <= 0.75 * digit && extra.width() <= 0.5 * digit,
+                     qPrintable(QStringLiteral("the ink %1 the text is %2x%3 px, a digit %4 px")
+                                    .arg(QLatin1String(side))
+                                    .arg(extra.width())
+                                    .arg(extra.height())
+                                    .arg(digit)));
+    }
+
+    // The caret whole, its whole height inside the frame.
+    if (how != FieldState::Unfocused && how != FieldState::AllSelected) {
+        const QRect caret = CaretBox(box);
+        const qreal ratio = box->devicePixelRatioF();
+        const QRect inside(QPoint(qCeil(ratio), qCeil(ratio)),
+                           QPoint(qFloor((box->width() - 1) * ratio) - 1,
+                                  qFloor((box->height() - 1) * ratio) - 1));
+        QVERIFY2(!caret.isEmpty(), "no caret");
+        QVERIFY2(inside.contains(caret) &&
+                     caret.height() >= QFontMetricsF(box->font()).capHeight() * ratio,
+                 qPrintable(QStringLiteral("the caret at %1,%2 is %3x%4 px")
+                                .arg(caret.x())
+                                .arg(caret.y())
+                                .arg(caret.width())
+                                .arg(caret.height())));
+    }
 }
 
 QTEST_MAIN(TextPixelsTest)
