@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include "quorvel_window.h"
@@ -43,6 +44,7 @@ class DefaultButtonTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { qInfo("style: %s", qPrintable(QApplication::style()->name())); }
     void init() {
         window_ = ShowMainWindow();
         // 结束 would end the program: here its press is only counted.
@@ -83,7 +85,7 @@ void DefaultButtonTest::drawsTheFrameOnTheButtonReturnPresses() {
         const bool should_frame = framed == QLatin1String(name);
         QVERIFY2(looks.now == (should_frame ? looks.framed : looks.plain),
                  qPrintable(QStringLiteral("%1 %2 the default frame")
-                                .arg(button->text(), should_frame ? "lacks" : "has")));
+                                .arg(QString::fromUtf8(name), should_frame ? "lacks" : "has")));
     }
     QSignalSpy calculate(Button(*window_, "Command1"), &QPushButton::clicked);
     QSignalSpy end(Button(*window_, "Command2"), &QPushButton::clicked);
