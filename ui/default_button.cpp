@@ -9,8 +9,8 @@ namespace quorvel {
 
 DefaultButton::DefaultButton(QWidget* window, QPushButton* main_action)
     : QObject(window), window_(window), main_action_(main_action) {
-    // Auto-default, as a dialog's buttons are, each is drawn with room for the frame it takes
-    // with the focus, and so does not shift when it takes it.
+    // Auto-default, as a dialog's buttons are: Qt's Windows style keeps room for the frame only
+    // round such a button, and elsewhere paints the face over it.
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         button->setAutoDefault(true);
         buttons_.append(button);
