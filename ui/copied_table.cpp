@@ -3,12 +3,32 @@
 #include "copied_table.h"
 
 #include <QMimeData>
+#include <QStringView>
+#include <algorithm>
+
+#include "calculation.h"
 
 namespace quorvel {
 namespace {
 
 bool IsIdeograph(QChar c) {
     return c.script() == QChar::Script_Han;
+}
+
+// A text as a cell that a spreadsheet cannot take for a formula. A text that is no number and
+// begins, after any blanks, as a formula does (=, +, - or @) gets the apostrophe that marks a
+// cell's text as text: Excel, LibreOffice and Gnumeric then show it as it is, apostrophe
+// dropped. Otherwise a text in the one field no formula reads could become a live formula in
+// the user's sheet. Numbers, signed ones too, stay as they are.
+QString InertCell(const QString& text) {
+    const auto first = std::ranges::find_if_not(text, [](QChar c) { return c.isSpace(); });
+    if (first == text.end() || !QStringView(u"=+-@").contains(*first)) return text;
+    try {
+        TextToNumber(text.toStdString());
+        return text;
+    } catch (const CalculationError&) {
+        return QLatin1Char('\'') + text;
+    }
 }
 
 }  // namespace
@@ -34,7 +54,8 @@ QString CaptionWithoutPadding(const QString& caption) {
 QString TableAsText(std::span<const CopiedRow> rows) {
     QString text;
     for (const CopiedRow& row : rows)
-        text += row.caption + QLatin1Char('\t') + row.value + QLatin1Char('\n');
+        text +=
+            InertCell(row.caption) + QLatin1Char('\t') + InertCell(row.value) + QLatin1Char('\n');
     return text;
 }
 
@@ -46,8 +67,8 @@ QString TableAsHtml(std::span<const CopiedRow> rows) {
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/>"
         "</head><body><!--StartFragment--><table>");
     for (const CopiedRow& row : rows) {
-        html += QStringLiteral("<tr><td>") + row.caption.toHtmlEscaped() +
-                QStringLiteral("</td><td>") + row.value.toHtmlEscaped() +
+        html += QStringLiteral("<tr><td>") + InertCell(row.caption).toHtmlEscaped() +
+                QStringLiteral("</td><td>") + InertCell(row.value).toHtmlEscaped() +
                 QStringLiteral("</td></tr>");
     }
     html += QStringLiteral("</table><!--EndFragment--></body></html>");

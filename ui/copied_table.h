@@ -20,7 +20,9 @@ struct CopiedRow {
 /// the width of the others on the form ("张  角" is "张角").
 QString CaptionWithoutPadding(const QString& caption);
 
-/// The rows as tab-separated lines, one a row, each ending in a line break.
+/// The rows as tab-separated lines, one a row, each ending in a line break. A text that is no
+/// number but would read as a formula in a spreadsheet ("=1+2") starts with an apostrophe, the
+/// spreadsheets' mark of a text cell, here and in the HTML.
 QString TableAsText(std::span<const CopiedRow> rows);
 
 /// The rows as an HTML table of two columns, in a whole UTF-8 document that is also

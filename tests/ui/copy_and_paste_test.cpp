@@ -154,21 +154,31 @@ void CopyAndPasteTest::offersNoCopyAfterAFailedRun() {
 
 void CopyAndPasteTest::putsTheSameTableAsCellsBesideTheText_data() {
     QTest::addColumn<QString>("thickness");  // read by no formula, so any text runs
-    QTest::newRow("the start-up inputs") << "0.6";
-    QTest::newRow("markup in a field") << "</td></tr><b>&amp;\"'</table>";
+    QTest::addColumn<QString>("cell");       // its text as copied
+    QTest::newRow("the start-up inputs") << "0.6"
+                                         << "0.6";
+    QTest::newRow("markup in a field") << "</td></tr><b>&amp;\"'</table>"
+                                       << "</td></tr><b>&amp;\"'</table>";
+    QTest::newRow("a formula, made text") << " =1+2"
+                                          << "' =1+2";
+    QTest::newRow("a signed number") << "-0.6"
+                                     << "-0.6";
+    QTest::newRow("a sign, no number") << "+x"
+                                       << "'+x";
 }
 
 void CopyAndPasteTest::putsTheSameTableAsCellsBesideTheText() {
     QFETCH(QString, thickness);
+    QFETCH(QString, cell);
     TypeOver(LineEdit(*window_, "Text4"), thickness);
     ClickCalculate(*window_);
     UseFieldMenu(LineEdit(*window_, "Text5"), true);
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied != nullptr);
     QVERIFY2(copied->hasHtml() && copied->hasText(), qPrintable(copied->formats().join(' ')));
-    const QString expected = QString::fromUtf8(kStartUpTable)
-                                 .replace(QStringLiteral("基础厚\t0.6\n"),
-                                          QStringLiteral("基础厚\t%1\n").arg(thickness));
+    const QString expected =
+        QString::fromUtf8(kStartUpTable)
+            .replace(QStringLiteral("基础厚\t0.6\n"), QStringLiteral("基础厚\t%1\n").arg(cell));
     QCOMPARE(copied->text(), expected);
     QCOMPARE(TableCells(copied->html()), expected);
 }
