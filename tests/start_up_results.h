@@ -20,11 +20,12 @@ inline constexpr const char* kStartUpResults[][2] = {
     {kReadOuts[6], "2.43496953924223"},
 };
 
-/// What 复制输入和结果 copies after that run (UTF-8): each caption and value in reading order.
+/// What 复制输入和结果 copies as text after that run (UTF-8): each caption and value, the inputs
+/// in the order of the calculation, then the two lengths and the auxiliary values.
 inline constexpr char kStartUpTable[] =
-    "墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t15\n"
-    "端部长度\t1.38891498212973\nC\t0.414110472167826\ne1\t0.207055236083913\n"
-    "根部长度\t2.43496953924223\nC+h/no\t1.03440092130467\ne2\t0.201048663234694\n"
-    "e3\t0.153465397590361\n";
+    "张角\t15\n墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n"
+    "端部长度\t1.38891498212973\n根部长度\t2.43496953924223\nC\t0.414110472167826\n"
+    "e1\t0.207055236083913\ne2\t0.201048663234694\ne3\t0.153465397590361\n"
+    "C+h/no\t1.03440092130467\n";
 
 }  // namespace quorvel::test_support

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -16,10 +17,12 @@
 #include <array>
 #include <exception>
 #include <memory>
-#include <variant>
+#include <vector>
 
 #include "about_window.h"
 #include "control_table.h"
+#include "copied_table.h"
+#include "default_button.h"
 #include "desktop_placement.h"
 #include "error_report.h"
 #include "menu_bar_keys.h"
@@ -134,10 +137,9 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
     connect(calculate, &QPushButton::clicked, this, &Quorvel::Command1_Click);
     connect(end, &QPushButton::clicked, this, &Quorvel::Command2_Click);
     // Return and Enter in a field press 计算 through the returnPressed connections below; this
-    // is no dialog, so a default button takes them only when it has the focus. Default, 计算
-    // is drawn as the window's main action; auto-default, a focused 结束 takes them too.
-    calculate->setDefault(true);
-    end->setAutoDefault(true);
+    // is no dialog, so a button takes them only when it has the focus. The default frame says
+    // which one that is.
+    new DefaultButton(this, calculate);
 
     for (NumberField* field : surface->findChildren<NumberField*>()) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -246,20 +248,28 @@ void Quorvel::关于_Click() {
     about_->activateWindow();
 }
 
-QString Quorvel::InputsAndResultsTable() const {
+std::vector<CopiedRow> Quorvel::InputsAndResults() const {
     if (!last_run_) return {};
-    QString table;
-    for (const ControlRow& row : MainWindowControls()) {
-        const auto* input = std::get_if<control::Input>(&row.kind);
-        const auto* output = std::get_if<control::ReadOut>(&row.kind);
-        const QString* value = input ? &last_run_->inputs[static_cast<std::size_t>(input->field)]
-                               : output
-                                   ? &last_run_->results[static_cast<std::size_t>(output->field)]
-                                   : nullptr;
-        if (value == nullptr) continue;
-        table += Field(row.name)->accessibleName() + QLatin1Char('\t') + *value + QLatin1Char('\n');
+    // The inputs as the calculation takes them, then its two lengths and the auxiliary values
+    // in the order they are worked out: the order of a calculation sheet.
+    static constexpr OutputField kResultOrder[] = {
+        OutputField::Text7,  OutputField::Text9,  OutputField::Text10, OutputField::Text11,
+        OutputField::Text12, OutputField::Text13, OutputField::Text14,
+    };
+    static_assert(std::size(kResultOrder) == kOutputFieldCount);
+    std::vector<CopiedRow> rows;
+    for (std::size_t i = 0; i < kInputFieldCount; ++i)
+        rows.push_back({CaptionWithoutPadding(inputs_[i]->accessibleName()), last_run_->inputs[i]});
+    for (OutputField field : kResultOrder) {
+        const auto index = static_cast<std::size_t>(field);
+        rows.push_back(
+            {CaptionWithoutPadding(outputs_[index]->accessibleName()), last_run_->results[index]});
     }
-    return table;
+    return rows;
+}
+
+QString Quorvel::InputsAndResultsTable() const {
+    return TableAsText(InputsAndResults());
 }
 
 void Quorvel::ShowFieldMenu(NumberField* field, const QPoint& position) {
@@ -269,8 +279,9 @@ void Quorvel::ShowFieldMenu(NumberField* field, const QPoint& position) {
     QAction* copy = menu->addAction(QString::fromUtf8(text::kCopyInputsAndResults));
     copy->setObjectName(QStringLiteral("copyInputsAndResults"));
     copy->setEnabled(last_run_.has_value());  // nothing to copy before a run succeeds
-    connect(copy, &QAction::triggered, this,
-            [this] { QGuiApplication::clipboard()->setText(InputsAndResultsTable()); });
+    connect(copy, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setMimeData(TableMimeData(InputsAndResults()).release());
+    });
     menu->exec(field->mapToGlobal(position));
 }
 

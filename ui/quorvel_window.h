@@ -7,9 +7,11 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "calculation.h"
 #include "control_table.h"
+#include "copied_table.h"
 
 class QLineEdit;
 
@@ -26,9 +28,11 @@ class Quorvel : public QMainWindow {
     explicit Quorvel(QWidget* parent = nullptr);
     ~Quorvel() override;
 
-    /// The last successful calculation as a two-column, tab-separated table in reading order:
-    /// each input as it was when 计算 was pressed and each result that run wrote. Empty when
-    /// the last run failed or none has run.
+    /// The last successful calculation as a two-column table: each input as it was when 计算
+    /// was pressed, then each result that run wrote, with their captions. Empty when the last
+    /// run failed or none has run.
+    std::vector<CopiedRow> InputsAndResults() const;
+    /// The same as the tab-separated text that 复制输入和结果 copies beside its HTML table.
     QString InputsAndResultsTable() const;
 
   private:

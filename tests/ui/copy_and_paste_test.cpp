@@ -5,8 +5,10 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include "number_field.h"
 #include "quorvel_build_info.h"
@@ -54,6 +56,30 @@ void PasteOver(QLineEdit* field, PasteWay way) {
     QTRY_VERIFY2(pasted, "the field menu had no enabled paste item");
 }
 
+// The cells of each row of the one table in `html`, read as XML, as tab-separated lines; a text
+// saying what is wrong when the document is no such table.
+QString TableCells(const QString& html) {
+    QXmlStreamReader reader(html);
+    QString lines;
+    int tables = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto name = reader.name();
+        if (name == QLatin1String("table")) ++tables;
+        if (name != QLatin1String("tr")) continue;
+        QStringList cells;
+        while (reader.readNextStartElement()) {
+            if (reader.name() != QLatin1String("td"))
+                return QStringLiteral("<%1> in a row").arg(reader.name());
+            cells << reader.readElementText();  // an element inside a cell is an error here
+        }
+        lines += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    if (reader.hasError()) return QStringLiteral("not well-formed: ") + reader.errorString();
+    if (tables != 1) return QStringLiteral("%1 tables").arg(tables);
+    return lines;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(PasteWay)
@@ -71,6 +97,8 @@ class CopyAndPasteTest : public QObject {
     void offersNoCopyBeforeARun();
     void copiesTheInputsARunReadWithItsResults();
     void offersNoCopyAfterAFailedRun();
+    void putsTheSameTableAsCellsBesideTheText_data();
+    void putsTheSameTableAsCellsBesideTheText();
     void refusesAPasteLongerThanAFieldHoldsWithAMessage_data();
     void refusesAPasteLongerThanAFieldHoldsWithAMessage();
     void takesAPasteAsLongAsAFieldHolds();
@@ -105,7 +133,7 @@ void CopyAndPasteTest::copiesTheInputsARunReadWithItsResults() {
     ClickCalculate(*window_);  // the next run pairs the new input with its own results
     UseFieldMenu(LineEdit(*window_, "Text1"), true);
     const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY2(copied.startsWith(QStringLiteral("墙顶宽\t0.5\n")), qPrintable(copied));
+    QVERIFY2(copied.startsWith(QStringLiteral("张角\t15\n墙顶宽\t0.5\n")), qPrintable(copied));
     QVERIFY2(copied.contains(QStringLiteral("C\t0.517638090209783\n")), qPrintable(copied));
     QVERIFY2(!copied.contains(QStringLiteral("\t99\n")), qPrintable(copied));
 }
@@ -122,6 +150,37 @@ void CopyAndPasteTest::offersNoCopyAfterAFailedRun() {
     QVERIFY(!seen.copy_enabled);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     QCOMPARE(window_->InputsAndResultsTable(), QString());
+}
+
+void CopyAndPasteTest::putsTheSameTableAsCellsBesideTheText_data() {
+    QTest::addColumn<QString>("thickness");  // read by no formula, so any text runs
+    QTest::addColumn<QString>("cell");       // its text as copied
+    QTest::newRow("the start-up inputs") << "0.6"
+                                         << "0.6";
+    QTest::newRow("markup in a field") << "</td></tr><b>&amp;\"'</table>"
+                                       << "</td></tr><b>&amp;\"'</table>";
+    QTest::newRow("a formula, made text") << " =1+2"
+                                          << "' =1+2";
+    QTest::newRow("a signed number") << "-0.6"
+                                     << "-0.6";
+    QTest::newRow("a sign, no number") << "+x"
+                                       << "'+x";
+}
+
+void CopyAndPasteTest::putsTheSameTableAsCellsBesideTheText() {
+    QFETCH(QString, thickness);
+    QFETCH(QString, cell);
+    TypeOver(LineEdit(*window_, "Text4"), thickness);
+    ClickCalculate(*window_);
+    UseFieldMenu(LineEdit(*window_, "Text5"), true);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied != nullptr);
+    QVERIFY2(copied->hasHtml() && copied->hasText(), qPrintable(copied->formats().join(' ')));
+    const QString expected =
+        QString::fromUtf8(kStartUpTable)
+            .replace(QStringLiteral("基础厚\t0.6\n"), QStringLiteral("基础厚\t%1\n").arg(cell));
+    QCOMPARE(copied->text(), expected);
+    QCOMPARE(TableCells(copied->html()), expected);
 }
 
 void CopyAndPasteTest::refusesAPasteLongerThanAFieldHoldsWithAMessage_data() {

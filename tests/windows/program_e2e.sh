@@ -85,16 +85,19 @@ click "${calculate[@]}"
 
 # Every read-out, as the field menu's 复制输入和结果 copies them beside the inputs. The results
 # for α = -15 were computed apart from this program (see the core tests' worked cases).
-expected=$'墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5\n张  角\t-15
-端部长度\t1.60621340483259\nC\t0.414110472167826\ne1\t0.207055236083913
-根部长度\t2.59850626776231\nC+h/no\t1.09032773601908\ne2\t0.219175673497309
-e3\t0.308830432729595'
+expected=$'张角\t-15\n墙顶宽\t0.4\n襟边宽\t0.2\n基础厚\t0.6\n翼墙高\t6.5\n尾端高\t2.5
+端部长度\t1.60621340483259\n根部长度\t2.59850626776231\nC\t0.414110472167826
+e1\t0.207055236083913\ne2\t0.219175673497309\ne3\t0.308830432729595
+C+h/no\t1.09032773601908'
 clear_clipboard
 click "${e2[@]}" 3  # the field menu
 xdotool key Up Return  # its last item, 复制输入和结果
 table=$(copied)
 check "计算 wrote every result, read back through the clipboard" test "$table" = "$expected"
 [ "$table" = "$expected" ] || diff <(echo "$expected") <(echo "$table")
+# Beside the text, Windows' clipboard holds the table as HTML, which Wine hands on as text/html.
+html=$(xclip -o -selection clipboard -t text/html 2>/dev/null)
+check "the copy is an HTML table as well" grep -qF '<tr><td>张角</td><td>-15</td></tr>' <<<"$html"
 wait_until 'shot_at_rest "$shots/wine-calculated.png"' 15
 import -window "$main" "$shots/quorvel-wine.png"
 check "Ctrl+C copies a read-out" test "$(copy_field "${end_length[@]}")" = 1.60621340483259
