@@ -46,6 +46,7 @@ namespace quorvel::text {
     TEXT(kQuotedCaption, "“%1”")                                                                  \
     TEXT(kInputEmpty, "%1为空，请输入一个数，例如 15 或 0.4。")                                   \
     TEXT(kInputNotANumber, "%1不是一个数，请输入例如 15、0.4 或 1E2 的数。")                      \
+    TEXT(kInputInvisible, "%1中有看不见的字符 %2，请删去后再算。") /* caption, U+XXXX */       \
     TEXT(kInputTooLarge, "%1的数值太大，超出了可计算的范围。")                                    \
     TEXT(kResultDivisionByZero, "计算%1时除数为零，请检查输入。")                                 \
     TEXT(kResultOutOfRange, "%1的计算结果超出了数值范围，请检查输入。")                           \
