@@ -46,7 +46,7 @@ namespace quorvel::text {
     TEXT(kQuotedCaption, "“%1”")                                                                  \
     TEXT(kInputEmpty, "%1为空，请输入一个数，例如 15 或 0.4。")                                   \
     TEXT(kInputNotANumber, "%1不是一个数，请输入例如 15、0.4 或 1E2 的数。")                      \
-    TEXT(kInputInvisible, "%1中有看不见的字符 %2，请删去后再算。") /* caption, U+XXXX */       \
+    TEXT(kInputInvisible, "%1中有看不见的字符 %2，请删去后再算。") /* caption, U+XXXX */          \
     TEXT(kInputTooLarge, "%1的数值太大，超出了可计算的范围。")                                    \
     TEXT(kResultDivisionByZero, "计算%1时除数为零，请检查输入。")                                 \
     TEXT(kResultOutOfRange, "%1的计算结果超出了数值范围，请检查输入。")                           \
@@ -55,6 +55,12 @@ namespace quorvel::text {
     TEXT(kTextTooLong,                                                                            \
          "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。" \
          "框中的文本没有改动。")                                                                  \
+    TEXT(kPasteTooLong,                                                                           \
+         "粘贴的文本太长：有 %1 个字符，这个框只能再容纳 %2 个"             \
+         "（一个框最多容纳 %3 个字符）。框中的文本没有改动。")                                    \
+    TEXT(kClipboardNoAnswer,                                                                      \
+         "剪贴板没有回应：复制这段文本的程序没有及时交出它。"            \
+         "框中的文本没有改动；请在那个程序中重新复制，再粘贴。")                                  \
     TEXT(kSeveralValues,                                                                          \
          "粘贴的文本有多行或多个单元格：一个框只能填入一个值。框中的文本没有改动。")              \
     /* Printed on the terminal when no display can be opened. */                                  \
