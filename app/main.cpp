@@ -10,6 +10,7 @@
 #include "application_font.h"
 #ifdef QUORVEL_DISPLAY_GUARD  // where a session can be missing its display (app/CMakeLists.txt)
 #include "display_guard.h"
+#include "display_loss_report.h"
 #endif
 #include "quorvel_build_info.h"
 #include "quorvel_window.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 #ifdef QUORVEL_DISPLAY_GUARD
     guard.reset();
+    const quorvel::DisplayLossReport display_loss;
 #endif
 
     QApplication::setApplicationName(quorvel::build_info::kProductName);

@@ -66,7 +66,20 @@ namespace quorvel::text {
     /* Printed on the terminal when no display can be opened. */                                  \
     TEXT(kNoDisplay,                                                                              \
          "quorvel: 需要图形显示环境 (a graphical display is required; none could "        \
-         "be opened)")
+         "be opened)")                                                                            \
+    /* Printed on the terminal when the display goes away while the program runs. */              \
+    TEXT(kDisplayLost,                                                                            \
+         "quorvel: 与图形显示的连接已断开，程序只能结束 "                       \
+         "(the connection to the display was lost)")                                              \
+    /* Printed on the terminal when the Qt platform plugin cannot be loaded: the one named by */  \
+    /* QT_QPA_PLATFORM, or the default one of the installation. */                                \
+    TEXT(kPlatformPluginAsked,                                                                    \
+         "quorvel: 无法加载 QT_QPA_PLATFORM 指定的图形界面插件，"                   \
+         "请改正或删去这个设置 "                                                        \
+         "(the Qt platform plugin named by QT_QPA_PLATFORM could not be loaded)")                 \
+    TEXT(kNoPlatformPlugin,                                                                       \
+         "quorvel: 无法加载图形界面插件，请重新安装本程序 "                    \
+         "(the Qt platform plugin could not be loaded)")
 
 #define QUORVEL_DEFINE_TEXT(name, literal) inline constexpr char name[] = literal;
 QUORVEL_PROGRAM_TEXTS(QUORVEL_DEFINE_TEXT)
