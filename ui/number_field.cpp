@@ -2,6 +2,7 @@
 
 #include "number_field.h"
 
+#include <malloc.h>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -145,6 +146,11 @@ void NumberField::refuseLater(Refusal why, qsizetype length, qsizetype room) {
     refusal_pending_ = true;
     QTimer::singleShot(0, this, [this, why, length, room] {
         refusal_pending_ = false;
+#ifdef __GLIBC__
+        // The pasted text is gone by now; glibc keeps the heap that its transfer from the
+        // clipboard fragmented (megabytes for a large one) unless asked to hand it back.
+        if (why == Refusal::PasteTooLong) malloc_trim(0);
+#endif
         emit refused(why, length, room);
     });
 }

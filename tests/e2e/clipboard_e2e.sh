@@ -50,7 +50,7 @@ message_box() { xdotool search --onlyvisible --name "^$product\$" 2>/dev/null | 
 serve() {  # serve FILE SELECTION
     xclip -quiet -selection "$2" -i "$1" 2>/dev/null &
     owner=$!
-    wait_until "[ \"\$(xclip -o -selection $2 2>/dev/null | head -c 16)\" = \"\$(head -c 16 '$1')\" ]" 10
+    wait_until "[ \"\$(timeout 5 xclip -o -selection $2 2>/dev/null | head -c 16)\" = \"\$(head -c 16 '$1')\" ]" 10
 }
 # Ends the xclip serving the clipboard; the selection then has no owner.
 end_owner() {
@@ -63,7 +63,7 @@ end_owner() {
 field_text() {  # field_text NAME
     click_control "$1"
     xdotool key --clearmodifiers ctrl+a ctrl+c
-    xclip -o -selection clipboard 2>/dev/null
+    timeout 2 xclip -o -selection clipboard 2>/dev/null  # an owner that never answers
 }
 holds() {  # holds NAME TEXT
     wait_until "[ \"\$(field_text $1)\" = '$2' ]" 5
@@ -72,6 +72,8 @@ dismiss_box() {  # presses 确定 in the message box, which has the focus, and w
     xdotool key Return
     wait_until '[ -z "$(message_box)" ]' 5
 }
+
+resident() { ps -o rss= -p "$app" 2>/dev/null | tr -d ' '; }  # KiB
 
 # An owner that has exited: Ctrl+V over the whole text finds nothing, and nothing changes.
 printf 20 >"$work/twenty"
@@ -93,6 +95,7 @@ check "owner stopped: a message says it did not answer" test -n "$box"
 [ -z "$box" ] || dismiss_box
 check "owner stopped: 张角 keeps its text" holds Text1 15
 end_owner
+at_start=$(resident)  # a message box has been shown
 
 # Texts far too long for a field, pasted with Ctrl+V over the whole text, and middle-clicked in
 # from the primary selection.
@@ -110,15 +113,24 @@ for size in 5 50; do
         fi
         wait_until '[ -n "$(message_box)" ] || ! kill -0 $app 2>/dev/null' 30
         box=$(message_box)
-        check "$size MB, $way: the program lives on" kill -0 "$app"
+        if ! kill -0 "$app" 2>/dev/null; then
+            check "$size MB, $way: the program lives on" false
+            echo "--- the program's output:"
+            cat "$work/quorvel.log"
+            exit 1
+        fi
         check "$size MB, $way: a message says it is too long" test -n "$box"
         [ -z "$box" ] || dismiss_box
         end_owner
         check "$size MB, $way: 墙顶宽 keeps its text" holds Text2 0.4
-        echo "memory after $size MB, $way: $(ps -o rss= -p "$app" 2>/dev/null) KiB resident"
+        echo "memory after $size MB, $way: $(resident) KiB resident ($at_start before)"
     done
 done
 rm -f "$work/digits"
+# A refused paste leaves nothing of itself behind (an edit of 10 MB that was undone left 300 MB
+# of undo steps and heap); a few MiB are the allocator's own keeping.
+check "memory is back where it was ($(resident) KiB, $at_start before)" \
+    test "$(resident)" -lt $((at_start + 8192))
 
 check "the program is still running" kill -0 "$app"
 [ "$failures" -eq 0 ] || { echo "--- the program's output:"; cat "$work/quorvel.log"; }
