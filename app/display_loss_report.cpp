@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include "program_texts.h"
 
@@ -28,6 +29,8 @@ void ReportLoss(QtMsgType type, const QMessageLogContext& context, const QString
         if (!told.test_and_set()) {
             std::fprintf(stderr, "%s\n", text::kDisplayLost);
             std::fflush(stderr);
+            // As Qt would next, but without tearing down windows on a connection that is gone.
+            std::_Exit(EXIT_FAILURE);
         }
         return;
     }

@@ -4,9 +4,10 @@
 # has exited, one whose owner is stopped and never answers, and selections of 5 MB and 50 MB,
 # the large ones with the program's address space limited as a small machine limits it. Nothing
 # typed may be lost, the program must live on, and a refusal or a silent owner is reported in a
-# message box (titled PRODUCT-NAME).
+# message box (titled PRODUCT-NAME). The optimised build must also give back the memory a refused
+# paste took.
 # Usage: clipboard_e2e.sh PATH-TO-quorvel PATH-TO-quorvel_control_geometry WINDOW-TITLE
-#        PRODUCT-NAME MEMORY-LIMIT-KIB (0: no limit, as a sanitizer needs)
+#        PRODUCT-NAME MEMORY-LIMIT-KIB (0: no limit, for a sanitizer's build)
 set -uo pipefail
 
 program=$1 geometry=$2 title=$3 product=$4 limit=$5
@@ -105,10 +106,12 @@ for size in 5 50; do
         selection=clipboard
         [ $way = ctrl+v ] || selection=primary
         serve "$work/digits" $selection
-        click_control Text2
         if [ $way = ctrl+v ]; then
+            click_control Text2
             xdotool key --clearmodifiers ctrl+a ctrl+v
         else
+            # The middle button alone: a click just before it could make a double click, whose
+            # selection would become the primary selection.
             click_control Text2 2
         fi
         wait_until '[ -n "$(message_box)" ] || ! kill -0 $app 2>/dev/null' 30
@@ -128,8 +131,9 @@ for size in 5 50; do
 done
 rm -f "$work/digits"
 # A refused paste leaves nothing of itself behind (an edit of 10 MB that was undone left 300 MB
-# of undo steps and heap); a few MiB are the allocator's own keeping.
-check "memory is back where it was ($(resident) KiB, $at_start before)" \
+# of undo steps and heap); a few MiB are the allocator's own keeping. A sanitizer keeps freed
+# memory on purpose, so only the optimised build can tell.
+[ "$limit" -eq 0 ] || check "memory is back where it was ($(resident) KiB, $at_start before)" \
     test "$(resident)" -lt $((at_start + 8192))
 
 check "the program is still running" kill -0 "$app"
