@@ -2,7 +2,6 @@
 
 #include "number_field.h"
 
-#include <malloc.h>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -24,6 +23,9 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "cell_text.h"
 #include "clipboard_text.h"
