@@ -40,6 +40,10 @@ constexpr DisplayFailure kDisplayFailures[] = {
     {nullptr, "Failed to create wl_display"},
 };
 
+// The category in which Qt says which platform plugin it could not find or load; a start-up
+// that fails after one of its messages failed for want of a working plugin.
+constexpr char kPluginCategory[] = "qt.qpa.plugin";
+
 bool SameCategory(const char* logged, const char* expected) {
     if (logged == nullptr || expected == nullptr) return logged == expected;
     return std::strcmp(logged, expected) == 0;
@@ -63,6 +67,10 @@ bool SaysNoDisplay(const HeldMessage& message) {
     for (const auto& [category, text_start] : kDisplayFailures)
         if (SameCategory(message.category, category) && text.startsWith(text_start)) return true;
     return false;
+}
+
+bool FromPluginLoader(const HeldMessage& message) {
+    return message.type != QtDebugMsg && SameCategory(message.category, kPluginCategory);
 }
 
 void PassOn(const HeldMessage& message) {
@@ -89,11 +97,24 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
     }
     const std::vector<HeldMessage> before = TakeHeld(false);
     bool no_display = false;
-    for (const HeldMessage& earlier : before) no_display = no_display || SaysNoDisplay(earlier);
+    bool no_plugin = false;
+    for (const HeldMessage& earlier : before) {
+        no_display = no_display || SaysNoDisplay(earlier);
+        no_plugin = no_plugin || FromPluginLoader(earlier);
+    }
     if (no_display) {
         // Qt's paragraph about reinstalling would only mislead: nothing is broken but the
         // session.
         std::fprintf(stderr, "%s\n", text::kNoDisplay);
+    } else if (no_plugin) {
+        // What the user asked Qt to tell (QT_DEBUG_PLUGINS, logging rules), then one line: a
+        // plugin named in the environment is a setting to mend, a missing default one a broken
+        // installation.
+        for (const HeldMessage& earlier : before)
+            if (earlier.type == QtDebugMsg) PassOn(earlier);
+        std::fprintf(stderr, "%s\n",
+                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? text::kNoPlatformPlugin
+                                                                    : text::kPlatformPluginAsked);
     } else {
         for (const HeldMessage& earlier : before) PassOn(earlier);
         // Printed as a critical message: Qt's own handling of a fatal one would abort.

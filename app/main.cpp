@@ -7,6 +7,7 @@
 #include "application_setup.h"
 #ifdef QUORVEL_DISPLAY_GUARD  // where a session can be missing its display (app/CMakeLists.txt)
 #include "display_guard.h"
+#include "display_loss_report.h"
 #endif
 #include "quorvel_window.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 #ifdef QUORVEL_DISPLAY_GUARD
     guard.reset();
+    const quorvel::DisplayLossReport display_loss;
 #endif
 
     quorvel::SetUpApplication();

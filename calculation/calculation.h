@@ -72,6 +72,18 @@ class CalculationError : public std::runtime_error {
     std::optional<InputField> input() const noexcept { return input_; }
     /// The result whose arithmetic failed, if the failure arose while computing one.
     std::optional<OutputField> result() const noexcept { return result_; }
+    /// For a text that is not a number: whether it holds nothing but blanks.
+    bool blankText() const noexcept { return blank_text_; }
+    /// For a text that is not a number: the first invisible character in it where a number
+    /// cannot have one, if there is one (see TextToNumber).
+    std::optional<char32_t> invisibleCharacter() const noexcept { return invisible_; }
+
+    /// The same error, tied to the input whose text it came from.
+    CalculationError ForInput(InputField input) const;
+
+  protected:
+    bool blank_text_ = false;
+    std::optional<char32_t> invisible_;
 
   private:
     ErrorKind kind_;
@@ -83,10 +95,26 @@ class CalculationError : public std::runtime_error {
 class ConversionError : public CalculationError {
   public:
     ConversionError() : CalculationError(ErrorKind::TypeMismatch) {}
+
+    /// A text of blanks alone.
+    static ConversionError Blank() {
+        ConversionError error;
+        error.blank_text_ = true;
+        return error;
+    }
+    /// A text that would read as a number but for the invisible character `c`.
+    static ConversionError Invisible(char32_t c) {
+        ConversionError error;
+        error.invisible_ = c;
+        return error;
+    }
 };
 
 /// Reads a field text (UTF-8) as the nearest double; throws ConversionError, or an overflow
-/// CalculationError for a value beyond the double range.
+/// CalculationError for a value beyond the double range. Blanks around the number are dropped:
+/// ASCII, ideographic and no-break spaces, and the invisible zero-width characters, byte-order
+/// mark and direction marks of IsDroppableInvisible. An invisible character anywhere else (inside
+/// the number, or a direction override anywhere) is named by the error.
 double TextToNumber(std::string_view text);
 
 /// Writes a number in the general format with 15 significant digits, "." as decimal point.

@@ -17,6 +17,13 @@ CalculationError::CalculationError(ErrorKind kind, std::optional<InputField> inp
       input_(input),
       result_(result) {}
 
+CalculationError CalculationError::ForInput(InputField input) const {
+    CalculationError tied(kind_, input, result_);
+    tied.blank_text_ = blank_text_;
+    tied.invisible_ = invisible_;
+    return tied;
+}
+
 namespace {
 
 // Every kept value is tested explicitly: infinity or NaN must never reach a field, and
@@ -37,7 +44,7 @@ double Convert(const CalculationFields& fields, InputField field) {
     try {
         return TextToNumber(fields.InputText(field));
     } catch (const CalculationError& error) {
-        throw CalculationError(error.kind(), field);
+        throw error.ForInput(field);
     }
 }
 

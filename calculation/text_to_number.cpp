@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "calculation.h"
+#include "invisible_characters.h"
 #include "number_grammar.h"
 
 namespace quorvel {
@@ -23,6 +24,14 @@ constexpr StandInForm kStandIns[] = {
     {"\xE3\x80\x80", ' '},  // U+3000 ideographic space
     {"\xC2\xA0", ' '},      // U+00A0 no-break space (word processors, web pages)
     {"\xE2\x80\xAF", ' '},  // U+202F narrow no-break space
+    // Invisible, and dropped around a number as blanks are (see IsDroppableInvisible).
+    {"\xE2\x80\x8B", ' '},  // U+200B zero-width space
+    {"\xE2\x80\x8C", ' '},  // U+200C zero-width non-joiner
+    {"\xE2\x80\x8D", ' '},  // U+200D zero-width joiner
+    {"\xE2\x80\x8E", ' '},  // U+200E left-to-right mark
+    {"\xE2\x80\x8F", ' '},  // U+200F right-to-left mark
+    {"\xE2\x81\xA0", ' '},  // U+2060 word joiner
+    {"\xEF\xBB\xBF", ' '},  // U+FEFF byte-order mark, zero-width no-break space
     {"\xE3\x80\x82", '.'},  // U+3002 ideographic full stop, the point in Chinese punctuation
     {"\xEF\xBD\xA1", '.'},  // U+FF61 halfwidth ideographic full stop
 };
@@ -112,7 +121,7 @@ std::int64_t DecimalMagnitude(const NumberPieces& number) {
 // Reads a text with no full-width forms left; any byte outside ASCII fails the grammar.
 double ReadNumber(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) throw ConversionError();
+    if (first == std::string_view::npos) throw ConversionError::Blank();
     const auto last = text.find_last_not_of(' ');
     const std::string_view number = text.substr(first, last - first + 1);
     const std::optional<NumberPieces> pieces = SplitNumber(number);
@@ -135,7 +144,15 @@ double ReadNumber(std::string_view text) {
 
 // Kept out of line so that the common, all-ASCII call carries no string of its own.
 [[gnu::noinline]] double ReadRewritten(std::string_view text) {
-    return ReadNumber(ToAscii(text));
+    try {
+        return ReadNumber(ToAscii(text));
+    } catch (const ConversionError& error) {
+        // What the field shows may be a number: say which character hides in it.
+        if (error.blankText()) throw;
+        if (const std::optional<char32_t> c = MisplacedInvisible(text))
+            throw ConversionError::Invisible(*c);
+        throw;
+    }
 }
 
 }  // namespace

@@ -39,10 +39,15 @@ constexpr Twin kTwins[] = {
     {"\uFF14", '4'}, {"\uFF15", '5'}, {"\uFF16", '6'}, {"\uFF17", '7'}, {"\uFF18", '8'},
     {"\uFF19", '9'}, {"\uFF0B", '+'}, {"\uFF0D", '-'}, {"\uFF0E", '.'}, {"\uFF25", 'E'},
     {"\uFF45", 'e'}, {"\u3002", '.'}, {"\uFF61", '.'}, {"\u00A0", ' '}, {"\u202F", ' '},
+    // Drawn as nothing, and read as blanks: zero-width space, non-joiner and joiner, the two
+    // direction marks, word joiner, byte-order mark. The direction overrides, embeddings and
+    // isolates are not among them: they reorder what is drawn, so they fail as any other byte.
+    {"\u200B", ' '}, {"\u200C", ' '}, {"\u200D", ' '}, {"\u200E", ' '}, {"\u200F", ' '},
+    {"\u2060", ' '}, {"\uFEFF", ' '},
 };
 
-// The text with each full-width form, ideographic full stop and wide or no-break space replaced
-// by its ASCII twin. Every other byte outside ASCII becomes '?', which no number contains.
+// The text with each full-width form, ideographic full stop, wide, no-break or invisible space
+// replaced by its ASCII twin. Every other byte outside ASCII becomes '?', which no number contains.
 std::string AsciiReading(std::string_view text) {
     std::string ascii;
     std::size_t i = 0;

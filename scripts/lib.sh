@@ -36,7 +36,7 @@ ensure_packages() {
 
 # What building the program needs; dpkg-dev's dpkg-buildflags gives the hardening flags, and
 # fontTools cuts the built-in face out of Noto Sans CJK.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev libfontconfig-dev fonts-noto-cjk
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev libfontconfig-dev libxcb1-dev fonts-noto-cjk
     python3-fonttools qt6-translations-l10n xz-utils)
 
 # What the Windows build adds: the cross toolchain, GoogleTest's source to cross-build, and what

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -24,8 +26,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "cell_text.h"
+#include "clipboard_text.h"
 #include "number_field_accessible.h"
 #include "program_texts.h"
 
@@ -158,29 +164,56 @@ void NumberField::selectAllFromStart() {
     update();
 }
 
-void NumberField::refuseLater(Refusal why, qsizetype length) {
+void NumberField::refuseLater(Refusal why, qsizetype length, qsizetype room) {
     // The refusal is told from the event loop, never from inside the edit being refused.
     if (refusal_pending_) return;
     refusal_pending_ = true;
-    QTimer::singleShot(0, this, [this, why, length] {
+    QTimer::singleShot(0, this, [this, why, length, room] {
         refusal_pending_ = false;
-        emit refused(why, length);
+#ifdef __GLIBC__
+        // The pasted text is gone by now; glibc keeps the heap that its transfer from the
+        // clipboard fragmented (megabytes for a large one) unless asked to hand it back.
+        if (why == Refusal::PasteTooLong) malloc_trim(0);
+#endif
+        emit refused(why, length, room);
     });
 }
 
-void NumberField::pasteFrom(QClipboard::Mode mode) {
-    if (isReadOnly()) return;
-    QString text = QGuiApplication::clipboard()->text(mode);
-    // One spreadsheet cell comes with the line break or tab that ends it; a single-line box
-    // drops those. Anything still holding one is more than one value and would be cut or run
+bool NumberField::mayTake(const QString& text, qsizetype kept) {
+    // Anything holding a line break or tab is more than one value and would be cut or run
     // together here, so none of it is taken.
-    const auto kept = std::find_if_not(text.crbegin(), text.crend(), EndsLineOrCell);
-    text.truncate(text.crend() - kept);
     if (std::any_of(text.cbegin(), text.cend(), EndsLineOrCell)) {
         refuseLater(Refusal::SeveralValues, text.size());
-        return;
+        return false;
     }
-    if (text.isEmpty() && !hasSelectedText()) return;
+    // Counted before it goes in: an edit builds the whole new text, and keeps an undo step for
+    // every character, before the length limit can refuse it.
+    const qsizetype room = std::max<qsizetype>(kCapacity - kept, 0);
+    if (text.size() > room) {
+        refuseLater(Refusal::PasteTooLong, text.size(), room);
+        return false;
+    }
+    return true;
+}
+
+void NumberField::pasteFrom(QClipboard::Mode mode) {
+    paste(mode, true);
+}
+
+void NumberField::paste(QClipboard::Mode mode, bool over_selection) {
+    if (isReadOnly()) return;
+    ClipboardText got = ReadClipboardText(mode);
+    if (got.outcome == ClipboardText::Outcome::NoAnswer) refuseLater(Refusal::NoAnswer, 0);
+    // Nothing to put there: the field and its selection stay as they were.
+    if (got.outcome != ClipboardText::Outcome::Text) return;
+    QString& text = got.text;
+    // One spreadsheet cell comes with the line break or tab that ends it; a single-line box
+    // drops those.
+    const auto last = std::find_if_not(text.crbegin(), text.crend(), EndsLineOrCell);
+    text.truncate(text.crend() - last);
+    if (text.isEmpty()) return;
+    if (!mayTake(text, this->text().size() - (over_selection ? selectionLength() : 0))) return;
+    if (!over_selection) deselect();
     insert(text);  // through the length limit, as every edit
 }
 
@@ -572,8 +605,7 @@ void NumberField::mouseReleaseEvent(QMouseEvent* event) {
     // The middle button pastes the X11 selection.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
         !isReadOnly()) {
-        deselect();
-        pasteFrom(QClipboard::Selection);
+        paste(QClipboard::Selection, false);  // at the cursor, beside the whole text
         event->accept();
         return;
     }
@@ -583,6 +615,32 @@ void NumberField::mouseReleaseEvent(QMouseEvent* event) {
 void NumberField::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createContextMenu());
     menu->exec(event->globalPos());
+}
+
+void NumberField::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || event->source() == this) {
+        // Moved or copied within the field: no longer than what it holds, and the length limit
+        // stands for the rest.
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QString text = event->mimeData()->text();
+    const auto last = std::find_if_not(text.crbegin(), text.crend(), EndsLineOrCell);
+    text.truncate(text.crend() - last);
+    // A drop goes in at the point it is let go, beside the whole text.
+    if (text.isEmpty() || !mayTake(text, this->text().size())) {
+        event->ignore();
+        return;
+    }
+    // What QLineEdit puts in is the dropped text without the line ends that close it.
+    QMimeData dropped;
+    dropped.setText(text);
+    QDropEvent without_line_ends(event->position(), event->possibleActions(), &dropped,
+                                 event->buttons(), event->modifiers(), event->type());
+    without_line_ends.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&without_line_ends);
+    event->setDropAction(without_line_ends.dropAction());
+    event->setAccepted(without_line_ends.isAccepted());
 }
 
 void NumberField::requestContextMenuFromKeyboard() {

@@ -17,7 +17,9 @@ namespace quorvel {
 /// A text box of the main window. It holds its text exactly as written, and takes no edit
 /// that would make it longer than kCapacity (it reports it instead of cutting the text). A
 /// paste loses the line breaks and tabs that end it, as a cell copied from a spreadsheet
-/// carries them; a paste of several lines or cells is refused whole and reported.
+/// carries them; a paste of several lines or cells is refused whole and reported, and so is a
+/// paste or drop that would take the field past kCapacity, before any of it is put in. A paste
+/// that finds no text leaves the field and its selection as they were.
 ///
 /// It draws only whole characters, and a mark at each side where its text goes on. Without
 /// the focus, a number that does not fit is drawn as a spreadsheet cell of the field's width
@@ -30,7 +32,12 @@ class NumberField : public QLineEdit {
   public:
     enum class Role { Input, ReadOut };
     /// Why an edit or a paste was refused.
-    enum class Refusal { TooLong, SeveralValues };
+    enum class Refusal {
+        TooLong,        // an edit that would make the text longer than the field holds
+        PasteTooLong,   // a paste or drop of more characters than the field has room for
+        SeveralValues,  // a paste of several lines or cells
+        NoAnswer,       // the program holding the clipboard did not answer in time
+    };
 
     /// The longest text a field holds; an edit beyond it is refused whole.
     static constexpr int kCapacity = 32767;
@@ -66,9 +73,10 @@ class NumberField : public QLineEdit {
     void requestContextMenuFromKeyboard();
 
   signals:
-    /// An edit or a paste was refused whole; for TooLong, the text would have been `length`
-    /// characters long.
-    void refused(NumberField::Refusal why, qsizetype length);
+    /// An edit or a paste was refused whole. For TooLong, the text would have been `length`
+    /// characters long; for PasteTooLong, the paste held `length` characters where the field
+    /// had room for `room`.
+    void refused(NumberField::Refusal why, qsizetype length, qsizetype room);
 
   protected:
     bool event(QEvent* event) override;
@@ -80,6 +88,7 @@ class NumberField : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -112,7 +121,12 @@ class NumberField : public QLineEdit {
     void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
-    void refuseLater(Refusal why, qsizetype length);
+    // Puts the text of the clipboard `mode` in place of the selection, or at the cursor.
+    void paste(QClipboard::Mode mode, bool over_selection);
+    void refuseLater(Refusal why, qsizetype length, qsizetype room = 0);
+    // Whether `text` (its line ends already dropped) may go in, `kept` characters of the field
+    // staying beside it; reports it when not.
+    bool mayTake(const QString& text, qsizetype kept);
 
     Role role_;
     QString drawn_;

@@ -46,6 +46,7 @@ namespace quorvel::text {
     TEXT(kQuotedCaption, "“%1”")                                                                  \
     TEXT(kInputEmpty, "%1为空，请输入一个数，例如 15 或 0.4。")                                   \
     TEXT(kInputNotANumber, "%1不是一个数，请输入例如 15、0.4 或 1E2 的数。")                      \
+    TEXT(kInputInvisible, "%1中有看不见的字符 %2，请删去后再算。") /* caption, U+XXXX */          \
     TEXT(kInputTooLarge, "%1的数值太大，超出了可计算的范围。")                                    \
     TEXT(kResultDivisionByZero, "计算%1时除数为零，请检查输入。")                                 \
     TEXT(kResultOutOfRange, "%1的计算结果超出了数值范围，请检查输入。")                           \
@@ -54,12 +55,31 @@ namespace quorvel::text {
     TEXT(kTextTooLong,                                                                            \
          "文本太长：一个框最多容纳 %1 个字符，这次的文本有 %2 个字符。" \
          "框中的文本没有改动。")                                                                  \
+    TEXT(kPasteTooLong,                                                                           \
+         "粘贴的文本太长：有 %1 个字符，这个框只能再容纳 %2 个"             \
+         "（一个框最多容纳 %3 个字符）。框中的文本没有改动。")                                    \
+    TEXT(kClipboardNoAnswer,                                                                      \
+         "剪贴板没有回应：复制这段文本的程序没有及时交出它。"            \
+         "框中的文本没有改动；请在那个程序中重新复制，再粘贴。")                                  \
     TEXT(kSeveralValues,                                                                          \
          "粘贴的文本有多行或多个单元格：一个框只能填入一个值。框中的文本没有改动。")              \
     /* Printed on the terminal when no display can be opened. */                                  \
     TEXT(kNoDisplay,                                                                              \
          "quorvel: 需要图形显示环境 (a graphical display is required; none could "        \
-         "be opened)")
+         "be opened)")                                                                            \
+    /* Printed on the terminal when the display goes away while the program runs. */              \
+    TEXT(kDisplayLost,                                                                            \
+         "quorvel: 与图形显示的连接已断开，程序只能结束 "                       \
+         "(the connection to the display was lost)")                                              \
+    /* Printed on the terminal when the Qt platform plugin cannot be loaded: the one named by */  \
+    /* QT_QPA_PLATFORM, or the default one of the installation. */                                \
+    TEXT(kPlatformPluginAsked,                                                                    \
+         "quorvel: 无法加载 QT_QPA_PLATFORM 指定的图形界面插件，"                   \
+         "请改正或删去这个设置 "                                                        \
+         "(the Qt platform plugin named by QT_QPA_PLATFORM could not be loaded)")                 \
+    TEXT(kNoPlatformPlugin,                                                                       \
+         "quorvel: 无法加载图形界面插件，请重新安装本程序 "                    \
+         "(the Qt platform plugin could not be loaded)")
 
 #define QUORVEL_DEFINE_TEXT(name, literal) inline constexpr char name[] = literal;
 QUORVEL_PROGRAM_TEXTS(QUORVEL_DEFINE_TEXT)

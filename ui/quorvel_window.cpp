@@ -73,11 +73,23 @@ void ShowWarning(QWidget* parent, const QString& text) {
 }
 
 // Why an edit did not happen; a refused paste must never look like a lost one.
-QString RefusalText(NumberField::Refusal why, qsizetype length) {
-    if (why == NumberField::Refusal::SeveralValues) return QString::fromUtf8(text::kSeveralValues);
-    const auto count = [](double n) { return QString::fromStdString(NumberToText(n)); };
-    return QString::fromUtf8(text::kTextTooLong)
-        .arg(count(NumberField::kCapacity), count(static_cast<double>(length)));
+QString RefusalText(NumberField::Refusal why, qsizetype length, qsizetype room) {
+    const auto count = [](qsizetype n) {
+        return QString::fromStdString(NumberToText(static_cast<double>(n)));
+    };
+    switch (why) {
+        case NumberField::Refusal::TooLong:
+            return QString::fromUtf8(text::kTextTooLong)
+                .arg(count(NumberField::kCapacity), count(length));
+        case NumberField::Refusal::PasteTooLong:
+            return QString::fromUtf8(text::kPasteTooLong)
+                .arg(count(length), count(room), count(NumberField::kCapacity));
+        case NumberField::Refusal::SeveralValues:
+            return QString::fromUtf8(text::kSeveralValues);
+        case NumberField::Refusal::NoAnswer:
+            return QString::fromUtf8(text::kClipboardNoAnswer);
+    }
+    return {};
 }
 
 // Moves `window`, not yet shown, to the centre of `over`, and wholly onto the screen `over` is
@@ -147,8 +159,8 @@ Quorvel::Quorvel(QWidget* parent) : QMainWindow(parent) {
                 [this, field](const QPoint& position) { ShowFieldMenu(field, position); });
         connect(field, &QLineEdit::returnPressed, calculate, &QPushButton::click);
         connect(field, &NumberField::refused, this,
-                [this](NumberField::Refusal why, qsizetype length) {
-                    ShowWarning(this, RefusalText(why, length));
+                [this](NumberField::Refusal why, qsizetype length, qsizetype room) {
+                    ShowWarning(this, RefusalText(why, length, room));
                 });
     }
 

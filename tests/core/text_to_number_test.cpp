@@ -59,6 +59,18 @@ INSTANTIATE_TEST_SUITE_P(ChinesePointsAndNoBreakSpaces, TextToNumberAccepts,
                                          Accepted{"\u202F6.5\u202F", 6.5},
                                          Accepted{"\u00A0\u3000 \u202F2.5", 2.5}));
 
+// Copied from a web page, a word processor or a chat program, a number can come with characters
+// that are drawn as nothing: around it they are dropped as blanks are, at either end alike.
+INSTANTIATE_TEST_SUITE_P(InvisibleCharactersAroundANumber, TextToNumberAccepts,
+                         testing::Values(Accepted{"\u200B15", 15}, Accepted{"15\u200B", 15},
+                                         Accepted{"\u200C15\u200D", 15}, Accepted{"\u200E-15", -15},
+                                         Accepted{"15\u200E", 15}, Accepted{"\u200F2.5\u200F", 2.5},
+                                         Accepted{"\u206015\u2060", 15}, Accepted{"\uFEFF15", 15},
+                                         Accepted{"15\uFEFF", 15},
+                                         Accepted{"\uFEFF\u200B 0.4 \u200E\u3000", 0.4},
+                                         Accepted{"\u200B１５。５\u200B", 15.5},
+                                         Accepted{"\u00A0\u200E6.5", 6.5}));
+
 class TextToNumberRejects : public testing::TestWithParam<std::string> {};
 
 TEST_P(TextToNumberRejects, TextThatIsNotANumberAsAConversionError) {
@@ -79,6 +91,61 @@ INSTANTIATE_TEST_SUITE_P(
                     "。", "1。2。3", "1.5。", "１．５｡", "1\u00A0000", "1\u202F5", "\u00A0",
                     "\u202F\u00A0", "15、5", "15·5", "15，5", "\u2009 15", "15\u2007", "\xC2",
                     "1\xC2", "\xE2\x80", "1\xE3\x80"));
+
+struct Hidden {
+    std::string text;
+    char32_t named;  // the character the error names
+};
+
+class TextToNumberNamesTheInvisibleCharacter : public testing::TestWithParam<Hidden> {};
+
+// A direction override draws "51" as "15": it stays an error wherever it is, and so does any
+// invisible character inside a number. The error names it, for the message to say what to delete.
+TEST_P(TextToNumberNamesTheInvisibleCharacter, ThatStandsWhereANumberCannotHaveOne) {
+    try {
+        TextToNumber(GetParam().text);
+        ADD_FAILURE() << GetParam().text << " was accepted";
+    } catch (const ConversionError& error) {
+        ASSERT_TRUE(error.invisibleCharacter().has_value()) << GetParam().text;
+        EXPECT_EQ(*error.invisibleCharacter(), GetParam().named) << GetParam().text;
+        EXPECT_FALSE(error.blankText());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OverridesAnywhereAndFormatCharactersInside, TextToNumberNamesTheInvisibleCharacter,
+    testing::Values(Hidden{"\u202E51", 0x202E}, Hidden{"15\u202E", 0x202E},
+                    Hidden{"\u202A15", 0x202A}, Hidden{"\u202B15\u202C", 0x202B},
+                    Hidden{"\u202D15", 0x202D}, Hidden{"\u206615\u2069", 0x2066},
+                    Hidden{"\u2067-1\u2069", 0x2067}, Hidden{"15\u2068", 0x2068},
+                    Hidden{"\u200B\u202E15", 0x202E}, Hidden{"\u202E", 0x202E},
+                    Hidden{"1\u200B5", 0x200B}, Hidden{"1\uFEFF5", 0xFEFF},
+                    Hidden{"-\u200E15", 0x200E}, Hidden{"1.5\u200De2", 0x200D},
+                    Hidden{"1\u00AD5", 0x00AD}, Hidden{"15\u00AD", 0x00AD},
+                    Hidden{"\u2061 15", 0x2061}, Hidden{"１\u2060５", 0x2060}));
+
+// Nothing but blanks, the invisible ones among them, is an empty field; text that is wrong for
+// another reason names no character.
+TEST(TextToNumber, CallsATextOfBlanksAloneBlankAndNamesNoCharacterInOtherMistakes) {
+    for (const char* blank : {"", "   ", "\u200B", "\uFEFF \u200E", "\u3000\u2060"}) {
+        try {
+            TextToNumber(blank);
+            ADD_FAILURE() << blank << " was accepted";
+        } catch (const ConversionError& error) {
+            EXPECT_TRUE(error.blankText()) << blank;
+            EXPECT_FALSE(error.invisibleCharacter().has_value()) << blank;
+        }
+    }
+    for (const char* wrong : {"abc", "1.2.3", "\u200Babc", "15x\u200B", "1 5"}) {
+        try {
+            TextToNumber(wrong);
+            ADD_FAILURE() << wrong << " was accepted";
+        } catch (const ConversionError& error) {
+            EXPECT_FALSE(error.blankText()) << wrong;
+            EXPECT_FALSE(error.invisibleCharacter().has_value()) << wrong;
+        }
+    }
+}
 
 TEST(TextToNumber, ReportsAWrittenValueBeyondTheDoubleRangeAsOverflow) {
     for (const char* text : {"1e400", "-2e308", "1.7976931348623159e308", "１Ｅ４００",

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program where no window can be opened and checks what it says and how it ends:
-# a display that is missing or not answering, X11 or Wayland, gets one line of its own; any
-# other failure of the windowing system is shown in Qt's words. Either way the status is 1, not
-# an abort. Last, the program on a headless weston: the guard must not stand in its way.
+# a display that is missing or not answering, X11 or Wayland, and a platform plugin that cannot
+# be loaded each get one line of the program's own; the status is 1, not an abort. Then an X
+# server that goes away under the running program: one line again, and a failure status. Last,
+# the program on a headless weston: the guard must not stand in its way.
 # Usage: startup_failures.sh PATH-TO-quorvel WINDOW-TITLE
 set -uo pipefail
 program=$1 title=$2
 export LC_ALL=C.UTF-8
 display_line="quorvel: 需要图形显示环境 (a graphical display is required; none could be opened)"
+plugin_line="quorvel: 无法加载 QT_QPA_PLATFORM 指定的图形界面插件，请改正或删去这个设置 (the Qt platform plugin named by QT_QPA_PLATFORM could not be loaded)"
+lost_line="quorvel: 与图形显示的连接已断开，程序只能结束 (the connection to the display was lost)"
 
 source "$(dirname "$0")/../checks.sh"
 
@@ -20,19 +23,20 @@ while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((d
 
 work=$(mktemp -d)
 weston_pid= app_pid=
-trap '[ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null; [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null; wait; rm -rf "$work"' EXIT
+xvfb_pid=
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null; [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null; wait; rm -rf "$work"' EXIT
 # A Wayland socket nothing listens on any more, as a compositor that went away can leave one.
 stale=$work/wayland-stale
 python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$stale"
 
-# name | env(1) arguments for the program, unsettings first | expected: "display" or a text Qt's report holds
+# name | env(1) arguments for the program, unsettings first | the one line expected
 cases=(
-    "no display at all|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|display"
-    "a display nothing answers|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$dead|display"
-    "xcb asked for, no display|-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb|display"
-    "wayland asked for, no compositor|-u DISPLAY WAYLAND_DISPLAY=wayland-dead QT_QPA_PLATFORM=wayland|display"
-    "a Wayland socket nothing answers|-u DISPLAY WAYLAND_DISPLAY=$stale QT_QPA_PLATFORM=wayland|display"
-    "a platform plugin that does not exist|QT_QPA_PLATFORM=nosuchplugin|Could not find the Qt platform plugin \"nosuchplugin\""
+    "no display at all|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|$display_line"
+    "a display nothing answers|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$dead|$display_line"
+    "xcb asked for, no display|-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb|$display_line"
+    "wayland asked for, no compositor|-u DISPLAY WAYLAND_DISPLAY=wayland-dead QT_QPA_PLATFORM=wayland|$display_line"
+    "a Wayland socket nothing answers|-u DISPLAY WAYLAND_DISPLAY=$stale QT_QPA_PLATFORM=wayland|$display_line"
+    "a platform plugin that does not exist|QT_QPA_PLATFORM=nosuchplugin|$plugin_line"
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r name environment expected <<<"$row"
@@ -41,16 +45,31 @@ for row in "${cases[@]}"; do
     output=$(env "${settings[@]}" XDG_RUNTIME_DIR=/nonexistent "$program" 2>&1)
     status=$?
     check "$name: exits with status 1 ($status)" test "$status" -eq 1
-    if [ "$expected" = display ]; then
-        check "$name: prints only the display line" test "$output" = "$display_line"
-    else
-        check "$name: passes on the plugin's own message" grep -qF "$expected" <<<"$output"
-        check "$name: passes on Qt's fatal message" \
-            grep -qF "no Qt platform plugin could be initialized" <<<"$output"
-        check "$name: does not blame the display" lacks "需要图形显示环境" "$output"
-    fi
+    check "$name: prints only its line" test "$output" = "$expected"
     [ "$failures" -eq "$before" ] || printf '%s\n' "--- $name: output was:" "$output"
 done
+
+# An X server that goes away while the program runs: Qt would say so in English and end with
+# status 1.
+source "$(dirname "$0")/../xvfb.sh"
+mkdir "$work/x" && mkdir -m 700 "$work/x/runtime"
+if start_xvfb "$work/x"; then
+    XDG_RUNTIME_DIR=$work/x/runtime "$program" >"$work/lost.log" 2>&1 &
+    app_pid=$!
+    check "display lost: the window opened first" test -n "$(wait_for_window "$app_pid" "$title")"
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    wait "$app_pid"
+    status=$?
+    app_pid=
+    output=$(cat "$work/lost.log")
+    check "display lost: exits with a failure status ($status)" test "$status" -ge 1 -a "$status" -lt 128
+    check "display lost: prints only its line" test "$output" = "$lost_line"
+    [ "$output" = "$lost_line" ] || printf '%s\n' "--- display lost: output was:" "$output"
+else
+    check "Xvfb started: $(cat "$work/x/xvfb.log")" false
+fi
 
 # On a compositor that answers, the program's toplevel gets its title and its first frame.
 # Wayland's own protocol log shows both, without a screenshot tool for the headless output.

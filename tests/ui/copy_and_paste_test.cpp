@@ -106,6 +106,12 @@ class CopyAndPasteTest : public QObject {
     void takesOneSpreadsheetCellWithoutItsLineEnd();
     void refusesAPasteOfSeveralLinesOrCellsWithAMessage_data();
     void refusesAPasteOfSeveralLinesOrCellsWithAMessage();
+    void leavesTheFieldAndItsSelectionWhenThePasteFindsNoText_data();
+    void leavesTheFieldAndItsSelectionWhenThePasteFindsNoText();
+    void countsThePastedCharactersAloneWhenThereIsNoRoom();
+    void takesAPasteThatFillsTheRoomLeftExactly();
+    void refusesADropLongerThanTheRoomLeftWithAMessage();
+    void takesADropWithoutTheLineEndsThatCloseIt();
 
   private:
     std::unique_ptr<Quorvel> window_;
@@ -294,6 +300,105 @@ void CopyAndPasteTest::refusesAPasteOfSeveralLinesOrCellsWithAMessage() {
     QVERIFY2(box.text.contains(QStringLiteral("多行或多个单元格")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("没有改动")), qPrintable(box.text));
     QCOMPARE(edit->text(), before);  // nothing of it taken, not even its first line
+}
+
+void CopyAndPasteTest::leavesTheFieldAndItsSelectionWhenThePasteFindsNoText_data() {
+    QTest::addColumn<QString>("kind");  // what the clipboard holds
+    QTest::newRow("an empty clipboard") << "empty";
+    QTest::newRow("a picture alone") << "picture";
+    QTest::newRow("an empty spreadsheet cell") << "line end";
+}
+
+// Whatever the clipboard gives, nothing typed is lost: a paste with nothing to put there is no
+// edit at all, so the selected text is neither deleted nor deselected. (粘贴 is offered only
+// when the clipboard holds text.)
+void CopyAndPasteTest::leavesTheFieldAndItsSelectionWhenThePasteFindsNoText() {
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("picture")) {
+        auto* picture = new QMimeData;
+        picture->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+        QGuiApplication::clipboard()->setMimeData(picture);
+    } else if (kind == QLatin1String("line end")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("\r\n"));
+    }
+    QLineEdit* angle = LineEdit(*window_, "Text1");
+    angle->setText(QStringLiteral("15.25"));
+    MessageBoxSeen box;
+    const auto answering = AnswerNextMessageBox(box);
+    angle->setFocus();
+    angle->setSelection(1, 3);  // "5.2"
+    QTest::keyClick(angle, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(angle->text(), QStringLiteral("15.25"));
+    QCOMPARE(angle->isUndoAvailable(), false);
+    QCOMPARE(angle->selectionStart(), 1);
+    QCOMPARE(angle->selectedText(), QStringLiteral("5.2"));
+    QCoreApplication::processEvents();
+    QVERIFY2(!box.shown, qPrintable(box.text));
+}
+
+void CopyAndPasteTest::countsThePastedCharactersAloneWhenThereIsNoRoom() {
+    // "15" stays beside the paste: there is room for 32765 more, and the paste holds 32766.
+    QLineEdit* angle = LineEdit(*window_, "Text1");
+    QGuiApplication::clipboard()->setText(QString(NumberField::kCapacity - 1, QLatin1Char('7')));
+    angle->setFocus();
+    angle->setCursorPosition(2);
+    MessageBoxSeen box;
+    const auto answering = AnswerNextMessageBox(box);
+    QTest::keyClick(angle, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("粘贴的文本太长：有 32766 个字符，这个框只能再容纳 32765 "
+                                      "个（一个框最多容纳 32767 个字符）。框中的文本没有改动。"));
+    QCOMPARE(angle->text(), QStringLiteral("15"));
+    QCOMPARE(angle->isUndoAvailable(), false);  // refused before the edit, not undone after it
+}
+
+void CopyAndPasteTest::takesAPasteThatFillsTheRoomLeftExactly() {
+    QLineEdit* angle = LineEdit(*window_, "Text1");
+    const QString digits(NumberField::kCapacity - 2, QLatin1Char('0'));
+    QGuiApplication::clipboard()->setText(digits + QStringLiteral("\r\n"));
+    angle->setFocus();
+    angle->setCursorPosition(2);
+    QTest::keyClick(angle, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(angle->text(), QStringLiteral("15") + digits);
+}
+
+namespace {
+
+// Lets `text` go over the right end of `field`, as a drag from another program does.
+bool DropText(QLineEdit* field, const QString& text) {
+    QMimeData dragged;
+    dragged.setText(text);
+    const QPointF at(field->width() - 3, field->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &drop);
+    return drop.isAccepted();
+}
+
+}  // namespace
+
+void CopyAndPasteTest::refusesADropLongerThanTheRoomLeftWithAMessage() {
+    QLineEdit* width = LineEdit(*window_, "Text2");
+    MessageBoxSeen box;
+    const auto answering = AnswerNextMessageBox(box);
+    QVERIFY(!DropText(width, QString(1'000'000, QLatin1Char('7'))));
+    QTRY_VERIFY(box.shown);
+    QVERIFY2(box.text.contains(QStringLiteral("有 1000000 个字符")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("只能再容纳 32764 个")), qPrintable(box.text));
+    QCOMPARE(width->text(), QStringLiteral("0.4"));
+}
+
+void CopyAndPasteTest::takesADropWithoutTheLineEndsThatCloseIt() {
+    QLineEdit* width = LineEdit(*window_, "Text2");
+    QVERIFY(DropText(width, QStringLiteral("5\r\n")));
+    QCOMPARE(width->text(), QStringLiteral("0.45"));
+    MessageBoxSeen box;
+    const auto answering = AnswerNextMessageBox(box);
+    QVERIFY(!DropText(width, QStringLiteral("1\n2")));
+    QTRY_VERIFY(box.shown);
+    QVERIFY2(box.text.contains(QStringLiteral("多行或多个单元格")), qPrintable(box.text));
+    QCOMPARE(width->text(), QStringLiteral("0.45"));
 }
 
 QTEST_MAIN(CopyAndPasteTest)

@@ -83,6 +83,10 @@ class FailureReportTest : public QObject {
     void reportsAResultBeyondTheRangeByItsCaption_data();
     void reportsAResultBeyondTheRangeByItsCaption();
     void reportsARunThatRanOutOfMemoryInChineseAndClearsWhatItDidNotWrite();
+    void namesAnInvisibleCharacterByItsCode_data();
+    void namesAnInvisibleCharacterByItsCode();
+    void takesANumberWithInvisibleCharactersAroundIt_data();
+    void takesANumberWithInvisibleCharactersAroundIt();
 };
 
 void FailureReportTest::reportsABadInputAndKeepsWorking_data() {
@@ -223,6 +227,62 @@ void FailureReportTest::reportsARunThatRanOutOfMemoryInChineseAndClearsWhatItDid
     QCOMPARE(window->InputsAndResultsTable(), QString());
 
     ClickCalculate(*window);  // and the window works on
+    for (const auto& [name, result] : kStartUpResults)
+        QCOMPARE(LineEdit(*window, name)->text(), QString::fromLatin1(result));
+}
+
+void FailureReportTest::namesAnInvisibleCharacterByItsCode_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("override before") << "Text1" << QStringLiteral("\u202E51")
+                                     << QStringLiteral(
+                                            "类型不匹配：“张  角”中有看不见的字符 "
+                                            "U+202E，请删去后再算。");
+    QTest::newRow("isolate after") << "Text2" << QStringLiteral("0.4\u2069")
+                                   << QStringLiteral(
+                                          "类型不匹配：“墙顶宽”中有看不见的字符 "
+                                          "U+2069，请删去后再算。");
+    QTest::newRow("zero-width space inside")
+        << "Text5" << QStringLiteral("6\u200B.5")
+        << QStringLiteral("类型不匹配：“翼墙高”中有看不见的字符 U+200B，请删去后再算。");
+}
+
+// The field shows a number; the message says what is in it that cannot be seen.
+void FailureReportTest::namesAnInvisibleCharacterByItsCode() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    auto window = ShowMainWindow();
+    QLineEdit* bad = LineEdit(*window, field.toUtf8().constData());
+    bad->setText(text);
+    MessageBoxSeen seen;
+    const auto answering = AnswerNextMessageBox(seen);
+    ClickCalculate(*window);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, message);
+    QCOMPARE(bad->text(), text);
+}
+
+void FailureReportTest::takesANumberWithInvisibleCharactersAroundIt_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero-width space before") << "Text1" << QStringLiteral("\u200B15");
+    QTest::newRow("left-to-right mark after") << "Text1" << QStringLiteral("15\u200E");
+    QTest::newRow("byte-order mark after") << "Text2" << QStringLiteral("0.4\uFEFF");
+    QTest::newRow("byte-order mark before") << "Text3" << QStringLiteral("\uFEFF0.2");
+    QTest::newRow("right-to-left marks") << "Text6" << QStringLiteral("\u200F2.5\u200F");
+}
+
+void FailureReportTest::takesANumberWithInvisibleCharactersAroundIt() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    auto window = ShowMainWindow();
+    LineEdit(*window, field.toUtf8().constData())->setText(text);
+    MessageBoxSeen seen;
+    const auto answering = AnswerNextMessageBox(seen);
+    ClickCalculate(*window);
+    QVERIFY2(!seen.shown, qPrintable(seen.text));
     for (const auto& [name, result] : kStartUpResults)
         QCOMPARE(LineEdit(*window, name)->text(), QString::fromLatin1(result));
 }

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Pastes into the real program under Xvfb from clipboards that do not behave: one whose owner
+# has exited, one whose owner is stopped and never answers, and selections of 5 MB and 50 MB,
+# the large ones with the program's address space limited as a small machine limits it. Nothing
+# typed may be lost, the program must live on, and a refusal or a silent owner is reported in a
+# message box (titled PRODUCT-NAME). The optimised build must also give back the memory a refused
+# paste took.
+# Usage: clipboard_e2e.sh PATH-TO-quorvel PATH-TO-quorvel_control_geometry WINDOW-TITLE
+#        PRODUCT-NAME MEMORY-LIMIT-KIB (0: no limit, for a sanitizer's build)
+set -uo pipefail
+
+program=$1 geometry=$2 title=$3 product=$4 limit=$5
+for tool in Xvfb xdotool xclip; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+source "$(dirname "$0")/../checks.sh"
+source "$(dirname "$0")/../xvfb.sh"
+
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+xvfb_pid= app= owner=
+trap '[ -n "$owner" ] && kill -CONT "$owner" 2>/dev/null && kill "$owner" 2>/dev/null
+      [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; wait; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+layout=$("$geometry") || { echo "FAIL: could not read the window's layout"; exit 1; }
+eval "$layout"
+start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+
+# The limit applies to the program alone, in its own shell.
+(
+    [ "$limit" -eq 0 ] || ulimit -v "$limit"
+    exec "$program"
+) >"$work/quorvel.log" 2>&1 &
+app=$!
+window=$(wait_for_window "$app" "$title")
+[ -n "$window" ] || { echo "FAIL: the window did not appear: $(cat "$work/quorvel.log")"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+menu=$((HEIGHT - CLIENT_HEIGHT))
+click_control() {  # click_control NAME [BUTTON]: the middle of the control
+    local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
+    # From off the window: xdotool's --sync waits for a move, and there is none to where the
+    # pointer already is.
+    xdotool mousemove --sync 1270 1010 \
+        mousemove --sync $((X + ${!x} + ${!w} / 2)) $((Y + menu + ${!y} + ${!h} / 2)) \
+        click "${2:-1}"
+}
+message_box() { xdotool search --onlyvisible --name "^$product\$" 2>/dev/null | head -n1; }
+# Serves FILE as the clipboard SELECTION (clipboard or primary) from an xclip of its own.
+serve() {  # serve FILE SELECTION
+    xclip -quiet -selection "$2" -i "$1" 2>/dev/null &
+    owner=$!
+    wait_until "[ \"\$(timeout 5 xclip -o -selection $2 2>/dev/null | head -c 16)\" = \"\$(head -c 16 '$1')\" ]" 10
+}
+# Ends the xclip serving the clipboard; the selection then has no owner.
+end_owner() {
+    kill -CONT "$owner" 2>/dev/null
+    kill "$owner" 2>/dev/null
+    wait "$owner" 2>/dev/null
+    owner=
+}
+# What the field NAME holds: copied with Ctrl+A Ctrl+C and read back from the clipboard.
+field_text() {  # field_text NAME
+    click_control "$1"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    timeout 2 xclip -o -selection clipboard 2>/dev/null  # an owner that never answers
+}
+holds() {  # holds NAME TEXT
+    wait_until "[ \"\$(field_text $1)\" = '$2' ]" 5
+}
+dismiss_box() {  # presses 确定 in the message box, which has the focus, and waits for it to go
+    xdotool key Return
+    wait_until '[ -z "$(message_box)" ]' 5
+}
+
+resident() { ps -o rss= -p "$app" 2>/dev/null | tr -d ' '; }  # KiB
+
+# An owner that has exited: Ctrl+V over the whole text finds nothing, and nothing changes.
+printf 20 >"$work/twenty"
+serve "$work/twenty" clipboard
+end_owner
+click_control Text1
+xdotool key --clearmodifiers ctrl+a ctrl+v
+check "owner gone: 张角 keeps its text" holds Text1 15
+check "owner gone: no message" test -z "$(message_box)"
+
+# An owner that is stopped: Qt waits its timeout once, then the message says so.
+serve "$work/twenty" clipboard
+kill -STOP "$owner"
+click_control Text1
+xdotool key --clearmodifiers ctrl+a ctrl+v
+wait_until '[ -n "$(message_box)" ]' 12
+box=$(message_box)
+check "owner stopped: a message says it did not answer" test -n "$box"
+[ -z "$box" ] || dismiss_box
+check "owner stopped: 张角 keeps its text" holds Text1 15
+end_owner
+at_start=$(resident)  # a message box has been shown
+
+# Texts far too long for a field, pasted with Ctrl+V over the whole text, and middle-clicked in
+# from the primary selection.
+for size in 5 50; do
+    head -c $((size * 1000000)) /dev/zero | tr '\0' 7 >"$work/digits"
+    for way in ctrl+v middle-click; do
+        selection=clipboard
+        [ $way = ctrl+v ] || selection=primary
+        serve "$work/digits" $selection
+        if [ $way = ctrl+v ]; then
+            click_control Text2
+            xdotool key --clearmodifiers ctrl+a ctrl+v
+        else
+            # The middle button alone: a click just before it could make a double click, whose
+            # selection would become the primary selection.
+            click_control Text2 2
+        fi
+        wait_until '[ -n "$(message_box)" ] || ! kill -0 $app 2>/dev/null' 30
+        box=$(message_box)
+        if ! kill -0 "$app" 2>/dev/null; then
+            check "$size MB, $way: the program lives on" false
+            echo "--- the program's output:"
+            cat "$work/quorvel.log"
+            exit 1
+        fi
+        check "$size MB, $way: a message says it is too long" test -n "$box"
+        [ -z "$box" ] || dismiss_box
+        end_owner
+        check "$size MB, $way: 墙顶宽 keeps its text" holds Text2 0.4
+        echo "memory after $size MB, $way: $(resident) KiB resident ($at_start before)"
+    done
+done
+rm -f "$work/digits"
+# A refused paste leaves nothing of itself behind (an edit of 10 MB that was undone left 300 MB
+# of undo steps and heap); a few MiB are the allocator's own keeping. A sanitizer keeps freed
+# memory on purpose, so only the optimised build can tell.
+[ "$limit" -eq 0 ] || check "memory is back where it was ($(resident) KiB, $at_start before)" \
+    test "$(resident)" -lt $((at_start + 8192))
+
+check "the program is still running" kill -0 "$app"
+[ "$failures" -eq 0 ] || { echo "--- the program's output:"; cat "$work/quorvel.log"; }
+[ "$failures" -eq 0 ]
