@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "application_font.h"
@@ -223,9 +224,60 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
     return seen;
 }
 
+// The colour most of `image` has: a control's face or a field's background.
+QRgb FillOf(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    return std::ranges::max_element(counts, {}, &std::pair<const QRgb, int>::second)->first;
+}
+
+// The pixels of the control's text that touch a line of its frame: a strong pixel of ink with a
+// neighbour that, with the text taken away, lies between the control's fill and the text's
+// colour (a frame, a shadow, a focus mark) rather than on the fill. A text may be whole and
+// still run into its frame, where it reads as one with the lines. A selection's own background
+// is not a frame; nor, with `rows_only`, the sides of a field, at which a longer text ends.
+int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
+                     const QColor& selection, bool rows_only) {
+    const QImage b = bare.convertToFormat(QImage::Format_RGB32);
+    const QRgb fill = FillOf(b);
+    const float dr = static_cast<float>(text.red() - qRed(fill));
+    const float dg = static_cast<float>(text.green() - qGreen(fill));
+    const float db = static_cast<float>(text.blue() - qBlue(fill));
+    const float contrast = dr * dr + dg * dg + db * db;
+    if (contrast < 64.0F * 64.0F) return 0;
+    const auto is_line = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= b.width() || y >= b.height()) return false;
+        const QRgb q = b.pixel(x, y);
+        const auto near = [q](const QColor& c) {
+            return std::abs(qRed(q) - c.red()) + std::abs(qGreen(q) - c.green()) +
+                       std::abs(qBlue(q) - c.blue()) <
+                   48;
+        };
+        if (near(selection)) return false;
+        const float toward = (static_cast<float>(qRed(q) - qRed(fill)) * dr +
+                              static_cast<float>(qGreen(q) - qGreen(fill)) * dg +
+                              static_cast<float>(qBlue(q) - qBlue(fill)) * db) /
+                             contrast;
+        return toward > 0.3F;
+    };
+    int touching = 0;
+    for (int y = 0; y < ink.height; ++y) {
+        for (int x = 0; x < ink.width; ++x) {
+            if (ink.at(x, y) < kStrong) continue;
+            bool touches = false;
+            for (int ny = -1; ny <= 1 && !touches; ++ny)
+                for (int nx = rows_only ? 0 : -1; nx <= (rows_only ? 0 : 1) && !touches; ++nx)
+                    touches = is_line(x + nx, y + ny);
+            touching += touches ? 1 : 0;
+        }
+    }
+    return touching;
+}
+
 // The control drawn as it is, and again with its text's colours made transparent. A line
 // edit's cursor inverts what lies under it, text or not, so it is kept out of both.
-InkMap InkOf(QWidget* control, QImage* grab) {
+InkMap InkOf(QWidget* control, QImage* grab, int* touching) {
     const QPalette::ColorRole role = control->foregroundRole();
     const QPalette before = control->palette();
     QList<QColor> colours;  // a window out of focus may draw its texts in other colours
@@ -246,7 +298,11 @@ InkMap InkOf(QWidget* control, QImage* grab) {
     control->setPalette(own_palette ? before : QPalette());
     if (hide_cursor) edit->setReadOnly(false);
     *grab = drawn;
-    return InkOver(drawn, empty, colours);
+    InkMap ink = InkOver(drawn, empty, colours);
+    *touching =
+        TouchingTheFrame(ink, empty, before.color(QPalette::Active, role),
+                         before.color(QPalette::Active, QPalette::Highlight), edit != nullptr);
+    return ink;
 }
 
 // The text each kind of control is meant to show whole.
@@ -291,17 +347,19 @@ QString CheckControl(QWidget* control, const FreeText& free) {
     if (free.text.trimmed().isEmpty()) return {};
     const qreal ratio = control->devicePixelRatioF();
     QImage grab;
-    const Seen seen = Compare(InkOf(control, &grab), free, ratio);
+    int touching = 0;
+    const Seen seen = Compare(InkOf(control, &grab, &touching), free, ratio);
     // Where a text is cut, its grab is kept for a look when QUORVEL_TEST_GRABS names a folder.
-    if (seen.missing > 0 && qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
+    if ((seen.missing > 0 || touching > 0) && qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
         grab.save(QStringLiteral("%1/%2-%3.png")
                       .arg(qEnvironmentVariable("QUORVEL_TEST_GRABS"),
                            QTest::currentDataTag() != nullptr
                                ? QString::fromUtf8(QTest::currentDataTag())
                                : QString::fromUtf8(QTest::currentTestFunction()),
                            control->objectName()));
-    qInfo("%s \"%s\": ink %d of %d px tall, %d px lost", qPrintable(control->objectName()),
-          qPrintable(free.text), seen.ink_rows, seen.free_rows, seen.any_ink ? seen.missing : -1);
+    qInfo("%s \"%s\": ink %d of %d px tall, %d px lost, %d px on the frame",
+          qPrintable(control->objectName()), qPrintable(free.text), seen.ink_rows, seen.free_rows,
+          seen.any_ink ? seen.missing : -1, touching);
     if (!seen.any_ink)
         return QStringLiteral("%1 \"%2\" draws no ink").arg(control->objectName(), free.text);
     if (seen.missing > 0)
@@ -310,6 +368,10 @@ QString CheckControl(QWidget* control, const FreeText& free) {
             .arg(seen.missing)
             .arg(seen.ink_rows)
             .arg(seen.free_rows);
+    if (touching > 0)
+        return QStringLiteral("%1 \"%2\" runs into its frame (%3 px of ink touch its lines)")
+            .arg(control->objectName(), free.text)
+            .arg(touching);
     return {};
 }
 
