@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -28,6 +29,13 @@
 #include "program_texts.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 using namespace quorvel;
 using namespace quorvel::test_support;
@@ -249,12 +257,12 @@ int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
     const auto is_line = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= b.width() || y >= b.height()) return false;
         const QRgb q = b.pixel(x, y);
-        const auto near = [q](const QColor& c) {
+        const auto close_to = [q](const QColor& c) {
             return std::abs(qRed(q) - c.red()) + std::abs(qGreen(q) - c.green()) +
                        std::abs(qBlue(q) - c.blue()) <
                    48;
         };
-        if (near(selection)) return false;
+        if (close_to(selection)) return false;
         const float toward = (static_cast<float>(qRed(q) - qRed(fill)) * dr +
                               static_cast<float>(qGreen(q) - qGreen(fill)) * dg +
                               static_cast<float>(qBlue(q) - qBlue(fill)) * db) /
@@ -277,12 +285,14 @@ int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
 
 // The control drawn as it is, and again with its text's colours made transparent. A line
 // edit's cursor inverts what lies under it, text or not, so it is kept out of both.
-InkMap InkOf(QWidget* control, QImage* grab, int* touching) {
+struct Grabs {
+    QImage drawn;
+    QImage bare;  // with the text transparent
+};
+
+Grabs GrabWithAndWithoutText(QWidget* control) {
     const QPalette::ColorRole role = control->foregroundRole();
     const QPalette before = control->palette();
-    QList<QColor> colours;  // a window out of focus may draw its texts in other colours
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        colours << before.color(group, role) << before.color(group, QPalette::HighlightedText);
     auto* edit = qobject_cast<QLineEdit*>(control);
     const bool hide_cursor = edit != nullptr && edit->hasFocus() && !edit->isReadOnly();
     if (hide_cursor) edit->setReadOnly(true);
@@ -297,12 +307,67 @@ InkMap InkOf(QWidget* control, QImage* grab, int* touching) {
     const QImage empty = control->grab().toImage();
     control->setPalette(own_palette ? before : QPalette());
     if (hide_cursor) edit->setReadOnly(false);
+    return {drawn.convertToFormat(QImage::Format_RGB32),
+            empty.convertToFormat(QImage::Format_RGB32)};
+}
+
+InkMap InkOf(QWidget* control, QImage* grab, int* touching) {
+    const QPalette::ColorRole role = control->foregroundRole();
+    const QPalette before = control->palette();
+    QList<QColor> colours;  // a window out of focus may draw its texts in other colours
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        colours << before.color(group, role) << before.color(group, QPalette::HighlightedText);
+    const auto [drawn, empty] = GrabWithAndWithoutText(control);
     *grab = drawn;
     InkMap ink = InkOver(drawn, empty, colours);
-    *touching =
-        TouchingTheFrame(ink, empty, before.color(QPalette::Active, role),
-                         before.color(QPalette::Active, QPalette::Highlight), edit != nullptr);
+    *touching = TouchingTheFrame(ink, empty, before.color(QPalette::Active, role),
+                                 before.color(QPalette::Active, QPalette::Highlight),
+                                 qobject_cast<QLineEdit*>(control) != nullptr);
     return ink;
+}
+
+// Whether `control` draws its text in `text` on `background`, as the system's colours say: its
+// most common colour with the text taken away is the background, and every pixel its text
+// changes lies between the background and the text's colour, as anti-aliasing mixes them, with
+// the strokes' cores near the text's own. Gives what it draws instead, or an empty text.
+QString CheckColours(QWidget* control, const QColor& text, const QColor& background) {
+    const auto [drawn, bare] = GrabWithAndWithoutText(control);
+    const QRgb fill = FillOf(bare);
+    const float dr = static_cast<float>(text.red() - qRed(fill));
+    const float dg = static_cast<float>(text.green() - qGreen(fill));
+    const float db = static_cast<float>(text.blue() - qBlue(fill));
+    const float contrast = std::max(1.0F, dr * dr + dg * dg + db * db);
+    float strongest = 0;  // how far toward the text's colour the darkest stroke goes
+    float astray = 0;     // how far a pixel of the text lies off the way between the two colours
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb p = drawn.pixel(x, y);
+            if (p == bare.pixel(x, y)) continue;
+            const float t = std::clamp((static_cast<float>(qRed(p) - qRed(fill)) * dr +
+                                        static_cast<float>(qGreen(p) - qGreen(fill)) * dg +
+                                        static_cast<float>(qBlue(p) - qBlue(fill)) * db) /
+                                           contrast,
+                                       0.0F, 1.0F);
+            strongest = std::max(strongest, t);
+            astray = std::max(astray,
+                              std::abs(static_cast<float>(qRed(p) - qRed(fill)) - t * dr) +
+                                  std::abs(static_cast<float>(qGreen(p) - qGreen(fill)) - t * dg) +
+                                  std::abs(static_cast<float>(qBlue(p) - qBlue(fill)) - t * db));
+        }
+    }
+    const QString seen =
+        QStringLiteral("%1: text toward %2 by %3 (%4 off the way) on %5, the system's %2 on %6")
+            .arg(control->objectName(), text.name())
+            .arg(static_cast<double>(strongest), 0, 'f', 2)
+            .arg(static_cast<double>(astray), 0, 'f', 0)
+            .arg(QColor(fill).name(), background.name());
+    qInfo("%s", qPrintable(seen));
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    };
+    if (distance(fill, background.rgb()) > 12 || strongest < 0.6F || astray > 24) return seen;
+    return {};
 }
 
 // The text each kind of control is meant to show whole.
@@ -441,6 +506,7 @@ class TextPixelsTest : public QObject {
     void errorBoxTextsAreWhole();
     void aboutWindowTextsAreWhole();
     void readOutsShowAsManyCharactersAsUnderFusion();
+    void textsFollowTheSystemColours();
 };
 
 void TextPixelsTest::layoutGrowsWithTheDesktopsText() {
@@ -552,6 +618,64 @@ void TextPixelsTest::readOutsShowAsManyCharactersAsUnderFusion() {
         QVERIFY2(here.size() >= under_fusion.size(), qPrintable(shown.last()));
     }
     qInfo("read-outs: %s", qPrintable(shown.join(QStringLiteral(", "))));
+}
+
+void TextPixelsTest::textsFollowTheSystemColours() {
+#ifdef Q_OS_WIN
+    // Where the desktop sets its own colours (the classic look, a high-contrast scheme), every
+    // text is in them, as the system's own controls draw: the window's text on the window's
+    // colour in the fields, on the dialog face beside them, the buttons' text on their face.
+    if (!qEnvironmentVariableIsSet("QUORVEL_TEST_APPEARANCE"))
+        QSKIP("the desktop's own look: its theme draws the controls");
+    const auto system = [](int index) {
+        const COLORREF colour = GetSysColor(index);
+        return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    };
+    const QColor window = system(COLOR_WINDOW);
+    const QColor window_text = system(COLOR_WINDOWTEXT);
+    const QColor face = system(COLOR_BTNFACE);
+    const QColor button_text = system(COLOR_BTNTEXT);
+    qInfo("system colours: window %s, its text %s, face %s, button text %s",
+          qPrintable(window.name()), qPrintable(window_text.name()), qPrintable(face.name()),
+          qPrintable(button_text.name()));
+    // The desktop was set up as the run says: under high contrast, white on black.
+    if (qEnvironmentVariable("QUORVEL_TEST_APPEARANCE") == QStringLiteral("high-contrast")) {
+        QCOMPARE(window, QColor(Qt::black));
+        QCOMPARE(window_text, QColor(Qt::white));
+    }
+    auto window_under_test = ShowMainWindow();
+    ClickCalculate(*window_under_test);
+    // The focus on 结束, so that no field shows a selection.
+    window_under_test->findChild<QWidget*>(QStringLiteral("Command2"))->setFocus();
+    Form1* about = OpenAboutWindow(*window_under_test);
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QStringList faults;
+    int checked = 0;
+    for (QWidget* top : {static_cast<QWidget*>(window_under_test->centralWidget()),
+                         static_cast<QWidget*>(about)}) {
+        for (QWidget* control : top->findChildren<QWidget*>()) {
+            if (!control->isVisible()) continue;
+            QString fault;
+            if (qobject_cast<QLineEdit*>(control) != nullptr)
+                fault = CheckColours(control, window_text, window);
+            else if (qobject_cast<QPushButton*>(control) != nullptr)
+                fault = CheckColours(control, button_text, face);
+            else if (const auto* label = qobject_cast<QLabel*>(control);
+                     label != nullptr && !label->text().trimmed().isEmpty())
+                fault = CheckColours(control, window_text, face);
+            else
+                continue;
+            ++checked;
+            if (!fault.isEmpty()) faults << fault;
+        }
+    }
+    about->close();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(checked, 28 + 4);
+#else
+    QSKIP("Windows' system colours");
+#endif
 }
 
 QTEST_MAIN(TextPixelsTest)
