@@ -68,17 +68,18 @@ CaptionRoomStyle::Placement CaptionRoomStyle::PlaceCaption(const QStyleOptionBut
     // (the classic one, without visual styles) leaves less room than the line's centre allows
     // for, and a caption centred by its line box may sit on the lower lines. Its ink is where it
     // is half as dark as its colour or more, as the eye reads it: light on dark is drawn bolder.
+    // `button` is the whole button, as its bevel is drawn; the caption goes in its contents, as
+    // Qt's push button lays them out.
     Placement placement;
     const QSize size = (QSizeF(button.rect.size()) * ratio).toSize();
     if (size.isEmpty()) return placement;
-    QStyleOptionButton at_origin = button;
-    at_origin.rect.moveTo(0, 0);
     QImage bevel(size, QImage::Format_RGB32);
     bevel.setDevicePixelRatio(ratio);
     bevel.fill(button.palette.color(QPalette::Button));
     {
         QPainter painter(&bevel);
-        QProxyStyle::drawControl(CE_PushButtonBevel, &at_origin, &painter, widget);
+        painter.translate(-button.rect.topLeft());
+        QProxyStyle::drawControl(CE_PushButtonBevel, &button, &painter, widget);
     }
     // The caption on the face alone: on the frame's lines a light caption would hide.
     const QColor face = button.palette.color(QPalette::Button);
@@ -91,7 +92,10 @@ CaptionRoomStyle::Placement CaptionRoomStyle::PlaceCaption(const QStyleOptionBut
     if (text.alpha() < 255) text = qGray(face.rgb()) < 128 ? Qt::white : Qt::black;
     {
         QPainter painter(&caption);
-        QStyleOptionButton label = RoomyLabel(at_origin);
+        painter.translate(-button.rect.topLeft());
+        QStyleOptionButton contents = button;
+        contents.rect = QProxyStyle::subElementRect(SE_PushButtonContents, &button, widget);
+        QStyleOptionButton label = RoomyLabel(contents);
         label.palette.setColor(QPalette::ButtonText, text);
         QProxyStyle::drawControl(CE_PushButtonLabel, &label, &painter, widget);
     }
@@ -139,8 +143,11 @@ void CaptionRoomStyle::drawControl(ControlElement element, const QStyleOption* o
                                    QPainter* painter, const QWidget* widget) const {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (button != nullptr && (element == CE_PushButtonLabel || element == CE_PushButtonBevel)) {
+        // The label is given the button's contents; its placement is worked out on the whole.
+        QStyleOptionButton whole = *button;
+        if (element == CE_PushButtonLabel && widget != nullptr) whole.rect = widget->rect();
         const Placement placement =
-            PlaceCaption(*button, widget, painter->device()->devicePixelRatioF());
+            PlaceCaption(whole, widget, painter->device()->devicePixelRatioF());
         if (element == CE_PushButtonBevel) {
             QProxyStyle::drawControl(element, option, painter, widget);
             for (const QRectF& gap : placement.cleared)

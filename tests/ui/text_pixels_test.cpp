@@ -244,7 +244,8 @@ QRgb FillOf(const QImage& image) {
 // neighbour that, with the text taken away, lies between the control's fill and the text's
 // colour (a frame, a shadow, a focus mark) rather than on the fill. A text may be whole and
 // still run into its frame, where it reads as one with the lines. A selection's own background
-// is not a frame; nor, with `rows_only`, the sides of a field, at which a longer text ends.
+// is not a frame; nor, with `rows_only`, anything but the lines across a field: at its sides a
+// longer text ends, and its cursor stands beside the text.
 int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
                      const QColor& selection, bool rows_only) {
     const QImage b = bare.convertToFormat(QImage::Format_RGB32);
@@ -254,8 +255,7 @@ int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
     const float db = static_cast<float>(text.blue() - qBlue(fill));
     const float contrast = dr * dr + dg * dg + db * db;
     if (contrast < 64.0F * 64.0F) return 0;
-    const auto is_line = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= b.width() || y >= b.height()) return false;
+    const auto is_dark = [&](int x, int y) {
         const QRgb q = b.pixel(x, y);
         const auto close_to = [q](const QColor& c) {
             return std::abs(qRed(q) - c.red()) + std::abs(qGreen(q) - c.green()) +
@@ -268,6 +268,17 @@ int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
                               static_cast<float>(qBlue(q) - qBlue(fill)) * db) /
                              contrast;
         return toward > 0.3F;
+    };
+    // A field's lines run across it; a cursor that stands beside the text is none.
+    std::vector<bool> across(static_cast<std::size_t>(b.height()));
+    for (int y = 0; y < b.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < b.width(); ++x) dark += is_dark(x, y) ? 1 : 0;
+        across[static_cast<std::size_t>(y)] = 2 * dark >= b.width();
+    }
+    const auto is_line = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= b.width() || y >= b.height()) return false;
+        return rows_only ? across[static_cast<std::size_t>(y)] : is_dark(x, y);
     };
     int touching = 0;
     for (int y = 0; y < ink.height; ++y) {
@@ -330,7 +341,8 @@ InkMap InkOf(QWidget* control, QImage* grab, int* touching) {
 // most common colour with the text taken away is the background, and every pixel its text
 // changes lies between the background and the text's colour, as anti-aliasing mixes them, with
 // the strokes' cores near the text's own. Gives what it draws instead, or an empty text.
-QString CheckColours(QWidget* control, const QColor& text, const QColor& background) {
+[[maybe_unused]] QString CheckColours(QWidget* control, const QColor& text,
+                                      const QColor& background) {
     const auto [drawn, bare] = GrabWithAndWithoutText(control);
     const QRgb fill = FillOf(bare);
     const float dr = static_cast<float>(text.red() - qRed(fill));
