@@ -500,6 +500,19 @@ class TextPixelsTest : public QObject {
         if (qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE"))
             QCOMPARE(qRound(QApplication::font("QMessageBox").pointSizeF()),
                      qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE"));
+        // Likewise the display's DPI and the look the desktop was set to: a setting Wine did
+        // not take would test the default again.
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_DPI"))
+            QCOMPARE(qRound(qApp->devicePixelRatio() * 96),
+                     qEnvironmentVariableIntValue("QUORVEL_TEST_DPI"));
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_APPEARANCE")) {
+            using IsThemeActiveFunction = BOOL(WINAPI*)();
+            const auto is_theme_active =
+                reinterpret_cast<IsThemeActiveFunction>(reinterpret_cast<void*>(
+                    GetProcAddress(LoadLibraryW(L"uxtheme.dll"), "IsThemeActive")));
+            QVERIFY(is_theme_active != nullptr);
+            QVERIFY2(!is_theme_active(), "the visual styles are on");
+        }
 #endif
         // As the program starts: its face, at the desktop's size.
         UseApplicationFont();

@@ -57,20 +57,19 @@ def lines(gray):
     return f"{text_lines(gray, ruled[0], ruled[1])} lines between rows {ruled[0]} and {ruled[1]}"
 
 
-def dotted(row, x):
-    """Whether ROW is a dotted line at X: dark and light pixels taking turns."""
-    return all((row[x + i] < INK) == (i % 2 == 0) for i in range(8)) or \
-        all((row[x + i] < INK) == (i % 2 == 1) for i in range(8))
+def dotted_at(row):
+    """Where ROW is a dotted line: the starts of eight pixels, dark and light taking turns."""
+    marks = "".join("1" if level < INK else "0" for level in row)
+    return [x for x in range(len(marks) - 8) if marks[x:x + 8] in ("10101010", "01010101")]
 
 
 def focus_room(gray):
     height, width = len(gray), len(gray[0])
-    dotted_rows = [y for y in range(height)
-                   if sum(1 for x in range(width - 8) if dotted(gray[y], x)) >= 40]
+    dotted_rows = [y for y in range(height) if len(dotted_at(gray[y])) >= 40]
     if len(dotted_rows) < 2:
         return f"-1 (no focus frame found: {dotted_rows})"
     top, bottom = dotted_rows[0], dotted_rows[-1]
-    xs = [x for x in range(width - 8) if dotted(gray[top], x)]
+    xs = dotted_at(gray[top])
     dark = [x for x in range(xs[0], xs[-1] + 8) if gray[top][x] < INK]
 
     def side(near):
