@@ -16,8 +16,9 @@ namespace quorvel {
 /// frame across the caption. Through this style the label may use the button's whole height
 /// and the focus frame goes round the caption's ink. Where the frame's lines are thick (the
 /// classic look, without visual styles) and a caption centred by its line would touch them, its
-/// ink is centred between them instead. Everything else is the application style's own, so
-/// where a caption had room nothing changes.
+/// ink is centred between them instead, and where the button is too low even for a pixel on
+/// each side, the line it would touch breaks off at it. Everything else is the application
+/// style's own, so where a caption had room nothing changes.
 class CaptionRoomStyle final : public QProxyStyle {
     Q_OBJECT
 

@@ -255,7 +255,7 @@ int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
     const float db = static_cast<float>(text.blue() - qBlue(fill));
     const float contrast = dr * dr + dg * dg + db * db;
     if (contrast < 64.0F * 64.0F) return 0;
-    const auto is_dark = [&](int x, int y) {
+    const auto like_text = [&](int x, int y) {
         const QRgb q = b.pixel(x, y);
         const auto close_to = [q](const QColor& c) {
             return std::abs(qRed(q) - c.red()) + std::abs(qGreen(q) - c.green()) +
@@ -272,13 +272,13 @@ int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
     // A field's lines run across it; a cursor that stands beside the text is none.
     std::vector<bool> across(static_cast<std::size_t>(b.height()));
     for (int y = 0; y < b.height(); ++y) {
-        int dark = 0;
-        for (int x = 0; x < b.width(); ++x) dark += is_dark(x, y) ? 1 : 0;
-        across[static_cast<std::size_t>(y)] = 2 * dark >= b.width();
+        int lined = 0;
+        for (int x = 0; x < b.width(); ++x) lined += like_text(x, y) ? 1 : 0;
+        across[static_cast<std::size_t>(y)] = 2 * lined >= b.width();
     }
     const auto is_line = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= b.width() || y >= b.height()) return false;
-        return rows_only ? across[static_cast<std::size_t>(y)] : is_dark(x, y);
+        return rows_only ? across[static_cast<std::size_t>(y)] : like_text(x, y);
     };
     int touching = 0;
     for (int y = 0; y < ink.height; ++y) {
