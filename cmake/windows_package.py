@@ -112,19 +112,20 @@ def package(arguments):
     for path in stage.rglob("*"):
         os.utime(path, (arguments.epoch, arguments.epoch))
 
-    # The installer writes and removes exactly these files, and the folders they are in.
+    # The installer writes and removes exactly these files, and the folders they are in; the
+    # uninstaller notes each that stays (RemoveInstalled).
     install, remove, folders = [], [], set()
     for path in files:
         folder = os.path.dirname(path)
         windows_folder = "$INSTDIR" + ("\\" + folder.replace("/", "\\") if folder else "")
         install += [f'  SetOutPath "{windows_folder}"', f'  File "{stage / path}"']
-        remove.append(f'  Delete "$INSTDIR\\{path.replace("/", chr(92))}"')
+        remove.append(f'  !insertmacro RemoveInstalled Delete "$INSTDIR\\{path.replace("/", chr(92))}"')
         while folder:
             folders.add(folder)
             folder = os.path.dirname(folder)
     # Deepest folders first, so that each is empty when it is removed.
     for folder in sorted(folders, reverse=True):
-        remove.append(f'  RMDir "$INSTDIR\\{folder.replace("/", chr(92))}"')
+        remove.append(f'  !insertmacro RemoveInstalled RMDir "$INSTDIR\\{folder.replace("/", chr(92))}"')
     pathlib.Path(arguments.nsis_install).write_text("\n".join(install) + "\n", encoding="utf-8")
     pathlib.Path(arguments.nsis_uninstall).write_text("\n".join(remove) + "\n", encoding="utf-8")
 

@@ -21,8 +21,10 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -33,6 +35,13 @@
 #include "program_texts.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 using namespace quorvel;
 using namespace quorvel::test_support;
@@ -275,14 +284,78 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
     return seen;
 }
 
+// The colour most of `image` has: a control's face or a field's background.
+QRgb FillOf(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    return std::ranges::max_element(counts, {}, &std::pair<const QRgb, int>::second)->first;
+}
+
+// The pixels of the control's text that touch a line of its frame: a strong pixel of ink with a
+// neighbour that, with the text taken away, lies between the control's fill and the text's
+// colour (a frame, a shadow, a focus mark) rather than on the fill. A text may be whole and
+// still run into its frame, where it reads as one with the lines. A selection's own background
+// is not a frame; nor, with `rows_only`, anything but the lines across a field: at its sides a
+// longer text ends, and its cursor stands beside the text.
+int TouchingTheFrame(const InkMap& ink, const QImage& bare, const QColor& text,
+                     const QColor& selection, bool rows_only) {
+    const QImage b = bare.convertToFormat(QImage::Format_RGB32);
+    const QRgb fill = FillOf(b);
+    const float dr = static_cast<float>(text.red() - qRed(fill));
+    const float dg = static_cast<float>(text.green() - qGreen(fill));
+    const float db = static_cast<float>(text.blue() - qBlue(fill));
+    const float contrast = dr * dr + dg * dg + db * db;
+    if (contrast < 64.0F * 64.0F) return 0;
+    const auto like_text = [&](int x, int y) {
+        const QRgb q = b.pixel(x, y);
+        const auto close_to = [q](const QColor& c) {
+            return std::abs(qRed(q) - c.red()) + std::abs(qGreen(q) - c.green()) +
+                       std::abs(qBlue(q) - c.blue()) <
+                   48;
+        };
+        if (close_to(selection)) return false;
+        const float toward = (static_cast<float>(qRed(q) - qRed(fill)) * dr +
+                              static_cast<float>(qGreen(q) - qGreen(fill)) * dg +
+                              static_cast<float>(qBlue(q) - qBlue(fill)) * db) /
+                             contrast;
+        return toward > 0.3F;
+    };
+    // A field's lines run across it; a cursor that stands beside the text is none.
+    std::vector<bool> across(static_cast<std::size_t>(b.height()));
+    for (int y = 0; y < b.height(); ++y) {
+        int lined = 0;
+        for (int x = 0; x < b.width(); ++x) lined += like_text(x, y) ? 1 : 0;
+        across[static_cast<std::size_t>(y)] = 2 * lined >= b.width();
+    }
+    const auto is_line = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= b.width() || y >= b.height()) return false;
+        return rows_only ? across[static_cast<std::size_t>(y)] : like_text(x, y);
+    };
+    int touching = 0;
+    for (int y = 0; y < ink.height; ++y) {
+        for (int x = 0; x < ink.width; ++x) {
+            if (ink.at(x, y) < kStrong) continue;
+            bool touches = false;
+            for (int ny = -1; ny <= 1 && !touches; ++ny)
+                for (int nx = rows_only ? 0 : -1; nx <= (rows_only ? 0 : 1) && !touches; ++nx)
+                    touches = is_line(x + nx, y + ny);
+            touching += touches ? 1 : 0;
+        }
+    }
+    return touching;
+}
+
 // The control drawn as it is, and again with its text's colours made transparent. A line
 // edit's cursor inverts what lies under it, text or not, so it is kept out of both.
-InkMap InkOf(QWidget* control, QImage* grab) {
+struct Grabs {
+    QImage drawn;
+    QImage bare;  // with the text transparent
+};
+
+Grabs GrabWithAndWithoutText(QWidget* control) {
     const QPalette::ColorRole role = control->foregroundRole();
     const QPalette before = control->palette();
-    QList<QColor> colours;  // a window out of focus may draw its texts in other colours
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        colours << before.color(group, role) << before.color(group, QPalette::HighlightedText);
     auto* edit = qobject_cast<QLineEdit*>(control);
     const bool hide_cursor = edit != nullptr && edit->hasFocus() && !edit->isReadOnly();
     if (hide_cursor) edit->setReadOnly(true);
@@ -297,8 +370,68 @@ InkMap InkOf(QWidget* control, QImage* grab) {
     const QImage empty = control->grab().toImage();
     control->setPalette(own_palette ? before : QPalette());
     if (hide_cursor) edit->setReadOnly(false);
+    return {drawn.convertToFormat(QImage::Format_RGB32),
+            empty.convertToFormat(QImage::Format_RGB32)};
+}
+
+InkMap InkOf(QWidget* control, QImage* grab, int* touching) {
+    const QPalette::ColorRole role = control->foregroundRole();
+    const QPalette before = control->palette();
+    QList<QColor> colours;  // a window out of focus may draw its texts in other colours
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        colours << before.color(group, role) << before.color(group, QPalette::HighlightedText);
+    const auto [drawn, empty] = GrabWithAndWithoutText(control);
     *grab = drawn;
-    return InkOver(drawn, empty, colours);
+    InkMap ink = InkOver(drawn, empty, colours);
+    *touching = TouchingTheFrame(ink, empty, before.color(QPalette::Active, role),
+                                 before.color(QPalette::Active, QPalette::Highlight),
+                                 qobject_cast<QLineEdit*>(control) != nullptr);
+    return ink;
+}
+
+// Whether `control` draws its text in `text` on `background`, as the system's colours say: its
+// most common colour with the text taken away is the background, and every pixel its text
+// changes lies between the background and the text's colour, as anti-aliasing mixes them, with
+// the strokes' cores near the text's own. Gives what it draws instead, or an empty text.
+[[maybe_unused]] QString CheckColours(QWidget* control, const QColor& text,
+                                      const QColor& background) {
+    const auto [drawn, bare] = GrabWithAndWithoutText(control);
+    const QRgb fill = FillOf(bare);
+    const float dr = static_cast<float>(text.red() - qRed(fill));
+    const float dg = static_cast<float>(text.green() - qGreen(fill));
+    const float db = static_cast<float>(text.blue() - qBlue(fill));
+    const float contrast = std::max(1.0F, dr * dr + dg * dg + db * db);
+    float strongest = 0;  // how far toward the text's colour the darkest stroke goes
+    float astray = 0;     // how far a pixel of the text lies off the way between the two colours
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb p = drawn.pixel(x, y);
+            if (p == bare.pixel(x, y)) continue;
+            const float t = std::clamp((static_cast<float>(qRed(p) - qRed(fill)) * dr +
+                                        static_cast<float>(qGreen(p) - qGreen(fill)) * dg +
+                                        static_cast<float>(qBlue(p) - qBlue(fill)) * db) /
+                                           contrast,
+                                       0.0F, 1.0F);
+            strongest = std::max(strongest, t);
+            astray = std::max(astray,
+                              std::abs(static_cast<float>(qRed(p) - qRed(fill)) - t * dr) +
+                                  std::abs(static_cast<float>(qGreen(p) - qGreen(fill)) - t * dg) +
+                                  std::abs(static_cast<float>(qBlue(p) - qBlue(fill)) - t * db));
+        }
+    }
+    const QString seen =
+        QStringLiteral("%1: text toward %2 by %3 (%4 off the way) on %5, the system's %2 on %6")
+            .arg(control->objectName(), text.name())
+            .arg(static_cast<double>(strongest), 0, 'f', 2)
+            .arg(static_cast<double>(astray), 0, 'f', 0)
+            .arg(QColor(fill).name(), background.name());
+    qInfo("%s", qPrintable(seen));
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    };
+    if (distance(fill, background.rgb()) > 12 || strongest < 0.6F || astray > 24) return seen;
+    return {};
 }
 
 // The text each kind of control is meant to show whole.
@@ -330,11 +463,13 @@ FreeText TextOfField(NumberField* field) {
 }
 
 // One control's text, checked on its pixels: an empty text when whole, else what was lost.
-Seen Look(QWidget* control, const FreeText& free, bool keep_grab) {
+// `touching` gets how many pixels of its ink touch the lines of its frame.
+Seen Look(QWidget* control, const FreeText& free, bool keep_grab, int* touching) {
     QImage grab;
-    const Seen seen = Compare(InkOf(control, &grab), free, control->devicePixelRatioF());
+    const Seen seen = Compare(InkOf(control, &grab, touching), free, control->devicePixelRatioF());
     // Where a text is cut, its grab is kept for a look when QUORVEL_TEST_GRABS names a folder.
-    if ((keep_grab || seen.missing > 0) && qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
+    if ((keep_grab || seen.missing > 0 || *touching > 0) &&
+        qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
         grab.save(QStringLiteral("%1/%2-%3.png")
                       .arg(qEnvironmentVariable("QUORVEL_TEST_GRABS"),
                            QTest::currentDataTag() != nullptr
@@ -346,9 +481,11 @@ Seen Look(QWidget* control, const FreeText& free, bool keep_grab) {
 
 QString CheckControl(QWidget* control, const FreeText& free) {
     if (free.text.trimmed().isEmpty()) return {};
-    const Seen seen = Look(control, free, false);
-    qInfo("%s \"%s\": ink %d of %d px tall, %d px lost", qPrintable(control->objectName()),
-          qPrintable(free.text), seen.ink_rows, seen.free_rows, seen.any_ink ? seen.missing : -1);
+    int touching = 0;
+    const Seen seen = Look(control, free, false, &touching);
+    qInfo("%s \"%s\": ink %d of %d px tall, %d px lost, %d px on the frame",
+          qPrintable(control->objectName()), qPrintable(free.text), seen.ink_rows, seen.free_rows,
+          seen.any_ink ? seen.missing : -1, touching);
     if (!seen.any_ink)
         return QStringLiteral("%1 \"%2\" draws no ink").arg(control->objectName(), free.text);
     if (seen.missing > 0)
@@ -357,6 +494,10 @@ QString CheckControl(QWidget* control, const FreeText& free) {
             .arg(seen.missing)
             .arg(seen.ink_rows)
             .arg(seen.free_rows);
+    if (touching > 0)
+        return QStringLiteral("%1 \"%2\" runs into its frame (%3 px of ink touch its lines)")
+            .arg(control->objectName(), free.text)
+            .arg(touching);
     return {};
 }
 
@@ -514,6 +655,19 @@ class TextPixelsTest : public QObject {
         if (qEnvironmentVariableIsSet("QUORVEL_TEST_POINT_SIZE"))
             QCOMPARE(qRound(QApplication::font("QMessageBox").pointSizeF()),
                      qEnvironmentVariableIntValue("QUORVEL_TEST_POINT_SIZE"));
+        // Likewise the display's DPI and the look the desktop was set to: a setting Wine did
+        // not take would test the default again.
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_DPI"))
+            QCOMPARE(qRound(qApp->devicePixelRatio() * 96),
+                     qEnvironmentVariableIntValue("QUORVEL_TEST_DPI"));
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_APPEARANCE")) {
+            using IsThemeActiveFunction = BOOL(WINAPI*)();
+            const auto is_theme_active =
+                reinterpret_cast<IsThemeActiveFunction>(reinterpret_cast<void*>(
+                    GetProcAddress(LoadLibraryW(L"uxtheme.dll"), "IsThemeActive")));
+            QVERIFY(is_theme_active != nullptr);
+            QVERIFY2(!is_theme_active(), "the visual styles are on");
+        }
 #endif
         // As the program starts: its face, at the desktop's size.
         UseApplicationFont();
@@ -534,6 +688,7 @@ class TextPixelsTest : public QObject {
     void readOutsShowAsManyCharactersAsUnderFusion();
     void fieldsShowWholeCharactersAndMarkWhatTheyHide_data();
     void fieldsShowWholeCharactersAndMarkWhatTheyHide();
+    void textsFollowTheSystemColours();
     void cleanupTestCase() {
         fields_window_.reset();
     }
@@ -760,12 +915,14 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
     // Every character drawn whole, nothing else drawn but a mark on each side that hides text.
-    const Seen seen = Look(box, free, true);
+    int touching = 0;
+    const Seen seen = Look(box, free, true, &touching);
     qInfo("\"%s\" drawn \"%s\": %d px lost, more ink before %dx%d, after %dx%d, within %dx%d",
           qPrintable(text), qPrintable(free.text), seen.missing, seen.extra_before.width(),
           seen.extra_before.height(), seen.extra_after.width(), seen.extra_after.height(),
           seen.extra_within.width(), seen.extra_within.height());
     QVERIFY2(seen.any_ink && seen.missing == 0, "a character drawn is cut");
+    QVERIFY2(touching == 0, "the text runs into the field's frame");
     QVERIFY2(seen.extra_within.isEmpty(), "ink among the characters that is none of them");
     // A mark is smaller than a digit: no part of a glyph cut at the edge passes for one.
     const qreal digit = QFontMetricsF(box->font()).capHeight() * box->devicePixelRatioF();
@@ -801,6 +958,64 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
                                 .arg(caret.width())
                                 .arg(caret.height())));
     }
+}
+
+void TextPixelsTest::textsFollowTheSystemColours() {
+#ifdef Q_OS_WIN
+    // Where the desktop sets its own colours (the classic look, a high-contrast scheme), every
+    // text is in them, as the system's own controls draw: the window's text on the window's
+    // colour in the fields, on the dialog face beside them, the buttons' text on their face.
+    if (!qEnvironmentVariableIsSet("QUORVEL_TEST_APPEARANCE"))
+        QSKIP("the desktop's own look: its theme draws the controls");
+    const auto system = [](int index) {
+        const COLORREF colour = GetSysColor(index);
+        return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    };
+    const QColor window = system(COLOR_WINDOW);
+    const QColor window_text = system(COLOR_WINDOWTEXT);
+    const QColor face = system(COLOR_BTNFACE);
+    const QColor button_text = system(COLOR_BTNTEXT);
+    qInfo("system colours: window %s, its text %s, face %s, button text %s",
+          qPrintable(window.name()), qPrintable(window_text.name()), qPrintable(face.name()),
+          qPrintable(button_text.name()));
+    // The desktop was set up as the run says: under high contrast, white on black.
+    if (qEnvironmentVariable("QUORVEL_TEST_APPEARANCE") == QStringLiteral("high-contrast")) {
+        QCOMPARE(window, QColor(Qt::black));
+        QCOMPARE(window_text, QColor(Qt::white));
+    }
+    auto window_under_test = ShowMainWindow();
+    ClickCalculate(*window_under_test);
+    // The focus on 结束, so that no field shows a selection.
+    window_under_test->findChild<QWidget*>(QStringLiteral("Command2"))->setFocus();
+    Form1* about = OpenAboutWindow(*window_under_test);
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QStringList faults;
+    int checked = 0;
+    for (QWidget* top : {static_cast<QWidget*>(window_under_test->centralWidget()),
+                         static_cast<QWidget*>(about)}) {
+        for (QWidget* control : top->findChildren<QWidget*>()) {
+            if (!control->isVisible()) continue;
+            QString fault;
+            if (qobject_cast<QLineEdit*>(control) != nullptr)
+                fault = CheckColours(control, window_text, window);
+            else if (qobject_cast<QPushButton*>(control) != nullptr)
+                fault = CheckColours(control, button_text, face);
+            else if (const auto* label = qobject_cast<QLabel*>(control);
+                     label != nullptr && !label->text().trimmed().isEmpty())
+                fault = CheckColours(control, window_text, face);
+            else
+                continue;
+            ++checked;
+            if (!fault.isEmpty()) faults << fault;
+        }
+    }
+    about->close();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(checked, 28 + 4);
+#else
+    QSKIP("Windows' system colours");
+#endif
 }
 
 QTEST_MAIN(TextPixelsTest)

@@ -4,7 +4,8 @@
 # the Start-menu shortcut and the uninstall entry; the installed program starts; a second run
 # cancelled at its welcome page, and one asked to replace the running program, leave the
 # installed copy as it was; an upgrade over it leaves one entry and starts the program from its
-# finish page; a silent uninstall leaves nothing behind.
+# finish page; the uninstaller leaves the running program alone and, with a folder held open,
+# keeps its entry; a silent uninstall leaves nothing behind.
 # Usage: installer_test.sh SETUP.EXE WINE-PREFIX MENU-NAME VERSION MAKER ZIP WINDOW-TITLE
 set -uo pipefail
 
@@ -205,7 +206,49 @@ check "and the same files, shortcut and entry as before" test "$(installed_copy)
 # for while this script ($$) runs.
 main=$(wait_for_wine_window $$ "$title")
 check "运行 on the finish page starts the installed program" test -n "$main"
-[ -n "$main" ] && end_program "$main"
+
+# While it runs, the uninstaller leaves it alone. Run in place (_?=, as an upgrade runs it and
+# as a deployment tool waits for it), a silent uninstall fails with status 2. _?= takes the rest
+# of the command line, unquoted, which a batch file passes as it is written.
+printf '@"C:\\Program Files\\Quorvel\\uninstall.exe" /S _?=C:\\Program Files\\Quorvel\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+    >"$work/uninstall-in-place.bat"
+uninstall_in_place() {
+    timeout -s KILL 120 "$WINE" cmd /c "Z:${work//\//\\}\\uninstall-in-place.bat" </dev/null
+}
+uninstall_in_place
+status=$?
+check "a silent uninstall beside the running program fails with status 2 ($status)" test "$status" -eq 2
+check "and leaves the installed copy as it was" test "$(installed_copy)" = "$copy"
+# Through its pages: 卸载 asks for the program to be closed; 重试 while it still runs asks
+# again; once it has ended, 重试 removes everything. The uninstaller works from a copy of itself,
+# Au_.exe, whose windows go on the Wine desktop too.
+for name in uninstall.exe Au_.exe; do
+    "$WINE" reg add "HKCU\\Software\\Wine\\AppDefaults\\$name\\Explorer" /v Desktop \
+        /d "$WINE_DESKTOP" /f >/dev/null 2>&1
+done
+uninstall_caption="$menu_name $version 卸载"  # NSIS's caption, "$(^Name) 卸载"
+uninstaller_windows() {
+    xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null | wc -l
+}
+"$WINE" 'C:\Program Files\Quorvel\uninstall.exe'
+wait_until '[ $(uninstaller_windows) -eq 1 ]' 30
+uninstaller=$(xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null | head -n1)
+check "the uninstaller shows its page" test -n "$uninstaller"
+[ -n "$uninstaller" ] && activate "$uninstaller"
+xdotool key Return           # 卸载
+check "卸载 asks for the running program to be closed" wait_until '[ $(uninstaller_windows) -eq 2 ]' 10
+xdotool key Return           # 重试, with the program still running
+sleep 1
+check "重试 while it runs asks again" wait_until '[ $(uninstaller_windows) -eq 2 ]' 10
+check "with the installed copy as it was" test "$(installed_copy)" = "$copy"
+end_program "$main"
+xdotool key Return           # 重试
+check "once the program has ended, 重试 removes the folder" wait_until '[ ! -e "$folder" ]' 30
+check "the shortcut" test ! -e "$shortcut"
+check "and the uninstall entry" test "$(entries)" -eq 0
+xdotool key Return           # 完成
+wait_until '[ $(uninstaller_windows) -eq 0 ]' 10
+check "and then the uninstaller ends" test "$(uninstaller_windows)" -eq 0
 
 # An upgrade: the installer again, over the installed copy.
 timeout -s KILL 120 "$WINE" "$setup" /S
@@ -214,6 +257,24 @@ check "a second install ends with status 0 ($status)" test "$status" -eq 0
 check "one uninstall entry after the second install ($(entries))" test "$(entries)" -eq 1
 installed=$(cd "$folder" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)
 check "and the same files" test "$installed" = "$expected"
+
+# A folder another program holds (a command prompt open in it) cannot be removed: the silent
+# uninstall fails, and the entry, the shortcut and the uninstaller stay for another try.
+mkfifo "$work/prompt"
+"$WINE" cmd <"$work/prompt" >/dev/null 2>&1 &
+prompt=$!
+exec 7>"$work/prompt"
+printf 'cd /d "C:\\Program Files\\Quorvel\\licenses" && echo held> "%s"\r\n' "Z:${work//\//\\}\\held" >&7
+wait_until '[ -f "$work/held" ]' 20
+uninstall_in_place
+status=$?
+check "a silent uninstall that cannot remove a folder fails with status 2 ($status)" test "$status" -eq 2
+check "and keeps the uninstall entry" test "$(entries)" -eq 1
+check "the shortcut" test -f "$shortcut"
+check "and the uninstaller" test -f "$folder/uninstall.exe"
+printf 'exit\r\n' >&7
+exec 7>&-
+wait_for_end "$prompt"
 
 # The uninstaller copies itself away and returns at once; the copy does the work.
 "$WINE" 'C:\Program Files\Quorvel\uninstall.exe' /S

@@ -81,6 +81,32 @@ message_font_hex() {  # message_font_hex POINTS
     (IFS=,; printf '%s' "${bytes[*]}")
 }
 
+# The desktop's look as a .reg file's lines, for WINE_APPEARANCE: "classic", Windows with its
+# visual styles off (Wine's own theme off, ThemeActive 0, as under 设置 > 性能选项 or a
+# high-contrast theme); "high-contrast", the system colours of Windows' 高对比黑色 with the
+# visual styles off, as Windows turns them off itself there; empty, Wine's theme as it comes.
+# use_wine_prefix makes a new prefix so.
+appearance_reg() {  # appearance_reg APPEARANCE
+    [ -n "$1" ] || return 0
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager]\r\n'
+    printf '"ThemeActive"="0"\r\n'
+    [ "$1" = high-contrast ] || return 0
+    local colour
+    printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Colors]\r\n'
+    for colour in ActiveBorder="255 255 255" ActiveTitle="0 0 0" AppWorkspace="0 0 0" \
+        Background="0 0 0" ButtonAlternateFace="0 0 0" ButtonDkShadow="255 255 255" \
+        ButtonFace="0 0 0" ButtonHilight="255 255 255" ButtonLight="255 255 255" \
+        ButtonShadow="255 255 255" ButtonText="255 255 255" GradientActiveTitle="0 0 0" \
+        GradientInactiveTitle="0 0 0" GrayText="63 242 63" Hilight="26 235 255" \
+        HilightText="0 0 0" HotTrackingColor="255 255 0" InactiveBorder="255 255 255" \
+        InactiveTitle="0 0 0" InactiveTitleText="255 255 255" InfoText="255 255 255" \
+        InfoWindow="0 0 0" Menu="0 0 0" MenuBar="0 0 0" MenuHilight="26 235 255" \
+        MenuText="255 255 255" Scrollbar="0 0 0" TitleText="255 255 255" Window="0 0 0" \
+        WindowFrame="255 255 255" WindowText="255 255 255"; do
+        printf '"%s"="%s"\r\n' "${colour%%=*}" "${colour#*=}"
+    done
+}
+
 # Exports WINEPREFIX=PREFIX and the Chinese locale, making the prefix first if it is not
 # there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %) and, given
 # POINTS, the message font at that size (else Wine's own). Tests run in parallel and share a
@@ -116,6 +142,7 @@ use_wine_prefix() {  # use_wine_prefix PREFIX [DPI [POINTS]]
                 printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\r\n'
                 printf '"MessageFont"=hex:%s\r\n' "$(message_font_hex "$points")"
             fi
+            appearance_reg "${WINE_APPEARANCE:-}"
         } | iconv -f UTF-8 -t UTF-16 >"$reg"
         "$WINE" regedit /S "$reg" >/dev/null 2>&1 || exit 1
         rm -f "$reg"
