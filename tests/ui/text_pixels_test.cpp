@@ -106,6 +106,8 @@ struct FreeText {
     int flags = Qt::AlignLeft | Qt::AlignTop;
     qreal wrap_width = 0;     // a word-wrapped label's width; 0: one line
     qreal squeeze_width = 0;  // drawn squeezed into this width, as a read-out's placeholder
+    QColor pen = Qt::black;
+    QColor paper = Qt::white;
 };
 
 InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
@@ -117,15 +119,15 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
     constexpr int kMargin = 4;
     const QSize logical(static_cast<int>(std::ceil(bounds.width() + 2 * bounds.x())) + 2 * kMargin,
                         static_cast<int>(std::ceil(bounds.height())) + 2 * kMargin);
-    // Black on white, as a window draws its texts: on a transparent image some font engines
-    // anti-alias differently.
+    // Opaque, as a window draws its texts: on a transparent image some font engines anti-alias
+    // differently.
     QImage image(logical * ratio + QSize(2, 2), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
+    image.fill(free.paper);
     {
         QPainter painter(&image);
         painter.setFont(free.font);
-        painter.setPen(Qt::black);
+        painter.setPen(free.pen);
         painter.translate(kMargin + phase.x() / ratio, kMargin + phase.y() / ratio);
         // Squeezed as the read-out does it, from the whole-pixel advance.
         const qreal natural = QFontMetrics(free.font).horizontalAdvance(free.text);
@@ -136,12 +138,14 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
         painter.drawText(QRectF(0, 0, width, bounds.height() + bounds.y() + metrics.height()),
                          free.flags | wrap | Qt::TextDontClip, free.text);
     }
+    const float paper = static_cast<float>(qGray(free.paper.rgb()));
+    const float reach = static_cast<float>(qGray(free.pen.rgb())) - paper;
     InkMap map{image.width(), image.height(), {}};
     map.ink.resize(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height));
     for (int y = 0; y < map.height; ++y)
         for (int x = 0; x < map.width; ++x)
-            map.ink[static_cast<std::size_t>(y * map.width + x)] =
-                static_cast<float>(255 - qGray(image.pixel(x, y))) / 255.0F;
+            map.ink[static_cast<std::size_t>(y * map.width + x)] = std::clamp(
+                (static_cast<float>(qGray(image.pixel(x, y))) - paper) / reach, 0.0F, 1.0F);
     return map;
 }
 
@@ -465,8 +469,25 @@ FreeText TextOfField(NumberField* field) {
 // One control's text, checked on its pixels: an empty text when whole, else what was lost.
 // `touching` gets how many pixels of its ink touch the lines of its frame.
 Seen Look(QWidget* control, const FreeText& free, bool keep_grab, int* touching) {
+    // Light text on a dark ground (a high-contrast scheme) is drawn freely in those colours too:
+    // font engines thin light strokes on dark, and black on white would expect ink that the
+    // control rightly lacks.
+    FreeText as_drawn = free;
+    const QPalette& palette = control->palette();
+    const auto* line = qobject_cast<const QLineEdit*>(control);
+    const bool selected =
+        line != nullptr && line->hasSelectedText() && line->window()->focusWidget() == line;
+    const QColor pen = palette.color(
+        QPalette::Active, selected ? QPalette::HighlightedText : control->foregroundRole());
+    const QColor paper =
+        palette.color(QPalette::Active, selected ? QPalette::Highlight : control->backgroundRole());
+    if (qGray(pen.rgb()) - qGray(paper.rgb()) > 128) {
+        as_drawn.pen = pen;
+        as_drawn.paper = paper;
+    }
     QImage grab;
-    const Seen seen = Compare(InkOf(control, &grab, touching), free, control->devicePixelRatioF());
+    const Seen seen =
+        Compare(InkOf(control, &grab, touching), as_drawn, control->devicePixelRatioF());
     // Where a text is cut, its grab is kept for a look when QUORVEL_TEST_GRABS names a folder.
     if ((keep_grab || seen.missing > 0 || *touching > 0) &&
         qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
