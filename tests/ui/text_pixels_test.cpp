@@ -481,7 +481,7 @@ Seen Look(QWidget* control, const FreeText& free, bool keep_grab, int* touching)
         QPalette::Active, selected ? QPalette::HighlightedText : control->foregroundRole());
     const QColor paper =
         palette.color(QPalette::Active, selected ? QPalette::Highlight : control->backgroundRole());
-    if (qGray(pen.rgb()) - qGray(paper.rgb()) > 128) {
+    if (qGray(paper.rgb()) < 96 && qGray(pen.rgb()) > 160) {
         as_drawn.pen = pen;
         as_drawn.paper = paper;
     }
