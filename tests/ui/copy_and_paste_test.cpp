@@ -32,27 +32,20 @@ void PasteOver(QLineEdit* field, PasteWay way) {
         return;
     }
     bool pasted = false;
-    // The menu runs its own event loop; look at it from inside. The timer ends with this call.
-    QTimer look;
-    look.setSingleShot(true);
-    look.callOnTimeout([&pasted] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
+    WithFieldMenu(field, MenuOpening::ShiftF10, [&pasted](QMenu& menu) {
         // Qt names the item in the program's language; its shortcut is the same in every one.
         const QString shortcut =
             QLatin1Char('\t') +
             QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* action : menu->actions()) {
+        for (QAction* action : menu.actions()) {
             if (!action->text().endsWith(shortcut) || !action->isEnabled()) continue;
-            menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Return);
+            menu.setActiveAction(action);
+            QTest::keyClick(&menu, Qt::Key_Return);
             pasted = true;
             return;
         }
-        menu->close();
+        menu.close();
     });
-    look.start(50);
-    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY2(pasted, "the field menu had no enabled paste item");
 }
 

@@ -109,32 +109,23 @@ QWidget* ShownToolTipLabel() {
     return nullptr;
 }
 
-FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening opening) {
-    FieldMenuSeen seen;
-    // The menu runs its own event loop; look at it from inside. The timer ends with this call,
-    // should no menu have opened.
-    QTimer look;
-    look.setSingleShot(true);
-    look.callOnTimeout([&seen, choose_copy] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
-        seen.shown = true;
-        for (QAction* action : menu->actions()) {
-            if (action->text() != QStringLiteral("复制输入和结果")) continue;
-            seen.has_copy = true;
-            seen.copy_enabled = action->isEnabled();
-            if (choose_copy && action->isEnabled()) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
-    });
-    look.start(50);
+void WithFieldMenu(QLineEdit* field, MenuOpening opening, const std::function<void(QMenu&)>& use) {
     field->setFocus();
-    // A key reaches the active window only; a message box just closed may still hold that role.
-    if (!QTest::qWaitForWindowActive(field->window())) qWarning("the field's window is not active");
+    // A key reaches the active window only. A message box or menu just closed may still hold
+    // that role, and on the offscreen platform nothing hands it back, so ask for it.
+    QWidget* window = field->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) qWarning("the field's window is not active");
+    // The menu runs its own event loop; look for it from inside until it shows. The polling
+    // ends with this call, should no menu open.
+    QTimer look;
+    look.callOnTimeout([&look, &use, polls = 0]() mutable {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr && ++polls < 500) return;
+        look.stop();
+        if (menu != nullptr) use(*menu);
+    });
+    look.start(10);
     if (opening == MenuOpening::ShiftF10) {
         QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
     } else {
@@ -142,6 +133,24 @@ FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening openi
         QContextMenuEvent event(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
         QApplication::sendEvent(field, &event);
     }
+}
+
+FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy, MenuOpening opening) {
+    FieldMenuSeen seen;
+    WithFieldMenu(field, opening, [&seen, choose_copy](QMenu& menu) {
+        seen.shown = true;
+        for (QAction* action : menu.actions()) {
+            if (action->text() != QStringLiteral("复制输入和结果")) continue;
+            seen.has_copy = true;
+            seen.copy_enabled = action->isEnabled();
+            if (choose_copy && action->isEnabled()) {
+                menu.setActiveAction(action);
+                QTest::keyClick(&menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu.close();
+    });
     return seen;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "about_window.h"
@@ -13,6 +14,7 @@
 #include "start_up_results.h"
 
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace quorvel::test_support {
@@ -75,6 +77,9 @@ QWidget* ShownToolTipLabel();
 /// How a test opens a field's context menu.
 enum class MenuOpening { ShiftF10, RightClick };
 
+/// Opens `field`'s context menu as `opening` says and, once it shows, hands it to `use`, which
+/// must close it.
+void WithFieldMenu(QLineEdit* field, MenuOpening opening, const std::function<void(QMenu&)>& use);
 /// Opens `field`'s context menu (with Shift+F10 unless told otherwise), records it and, when
 /// `choose_copy` is set and 复制输入和结果 is enabled, chooses that item with the keyboard;
 /// otherwise closes the menu.
