@@ -42,9 +42,12 @@ sleep 0.5
 xdotool key Return; sleep 1  # 下一步, to the licence
 xdotool key Return; sleep 1  # 我接受, to the folder
 
-# The folder's field has the focus, its text selected: copied, it is what the page offers.
-xdotool key ctrl+c
-wait_until '[ -n "$(xclip -o -selection clipboard 2>/dev/null)" ]' 5
+# The folder's field has the focus, its text selected: copied, it is what the page offers. On a
+# busy machine the page may come late, and Wine hands its clipboard on late: copied again.
+for _ in 1 2 3 4 5 6; do
+    xdotool key ctrl+c
+    wait_until '[ -n "$(xclip -o -selection clipboard 2>/dev/null)" ]' 5 && break
+done
 offered=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
 check "the folder page offers the installed folder, $folder ($offered)" test "$offered" = "$folder"
 settled_shot "$installer" "$work/folder.png"

@@ -133,8 +133,12 @@ activate() {  # activate WINDOW
     sleep 0.5
 }
 # Whether the installer's window WINDOW shows the program's own picture: the icon's gold wing
-# walls, of which NSIS's stock picture has none.
+# walls, of which NSIS's stock picture has none. A page just shown may not be drawn yet, so it
+# is looked at for a few seconds.
 shows_own_picture() {  # shows_own_picture WINDOW
+    wait_until "has_own_picture $1" 10
+}
+has_own_picture() {  # has_own_picture WINDOW
     import -window "$1" "$work/page.png" &&
         [ "$(convert "$work/page.png" -fuzz 8% -fill black +opaque '#f4b93e' -fill white \
             -opaque '#f4b93e' -format '%[fx:round(mean * w * h)]' info:)" -gt 500 ]
@@ -230,6 +234,13 @@ uninstall_caption="$menu_name $version 卸载"  # NSIS's caption, "$(^Name) 卸�
 uninstaller_windows() {
     xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null | wc -l
 }
+uninstaller_box() {  # the smallest of the uninstaller's windows: its message box
+    local id info
+    for id in $(xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null); do
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        echo "$(($(sed -n 's/^ *Width: *//p' <<<"$info") * $(sed -n 's/^ *Height: *//p' <<<"$info"))) $id"
+    done | sort -n | head -n1 | cut -d' ' -f2
+}
 "$WINE" 'C:\Program Files\Quorvel\uninstall.exe'
 wait_until '[ $(uninstaller_windows) -eq 1 ]' 30
 uninstaller=$(xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null | head -n1)
@@ -237,11 +248,14 @@ check "the uninstaller shows its page" test -n "$uninstaller"
 [ -n "$uninstaller" ] && activate "$uninstaller"
 xdotool key Return           # 卸载
 check "卸载 asks for the running program to be closed" wait_until '[ $(uninstaller_windows) -eq 2 ]' 10
+box=$(uninstaller_box)
 xdotool key Return           # 重试, with the program still running
-sleep 1
-check "重试 while it runs asks again" wait_until '[ $(uninstaller_windows) -eq 2 ]' 10
+check "重试 while it runs asks again" \
+    wait_until '[ $(uninstaller_windows) -eq 2 ] && [ "$(uninstaller_box)" != "$box" ]' 10
 check "with the installed copy as it was" test "$(installed_copy)" = "$copy"
 end_program "$main"
+# 结束 took the keys; they go back to the question.
+activate "$(uninstaller_box)"
 xdotool key Return           # 重试
 check "once the program has ended, 重试 removes the folder" wait_until '[ ! -e "$folder" ]' 30
 check "the shortcut" test ! -e "$shortcut"
