@@ -107,6 +107,21 @@ appearance_reg() {  # appearance_reg APPEARANCE
     done
 }
 
+# Makes DIR/wine-template once: a new prefix, before any setting, that use_wine_prefix copies,
+# as Wine's own set-up of a prefix (wineboot) costs ten seconds or more each time. Call it with
+# the locale and the fonts already exported: the prefix takes its folders' names from them.
+wine_template() {  # wine_template DIR
+    local template=$1/wine-template
+    (
+        flock 9
+        [ -f "$template.ready" ] && exit 0
+        rm -rf "$template"
+        WINEPREFIX=$template "$WINE" wineboot -i >/dev/null 2>&1 || exit 1
+        WINEPREFIX=$template "$WINESERVER" -w
+        touch "$template.ready"
+    ) 9>"$template.lock"
+}
+
 # Exports WINEPREFIX=PREFIX and the Chinese locale, making the prefix first if it is not
 # there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %) and, given
 # POINTS, the message font at that size (else Wine's own). Tests run in parallel and share a
@@ -121,7 +136,8 @@ use_wine_prefix() {  # use_wine_prefix PREFIX [DPI [POINTS]]
         flock 9
         [ -f "$1/.quorvel-ready" ] && exit 0
         rm -rf "$1"
-        "$WINE" wineboot -i >/dev/null 2>&1 || exit 1
+        wine_template "$(dirname "$1")" || exit 1
+        cp -a "$(dirname "$1")/wine-template" "$1" || exit 1
         local reg=$1/setup.reg face
         # One import for every setting: each "wine reg" run costs a Wine start.
         {
