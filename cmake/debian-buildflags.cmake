@@ -35,3 +35,6 @@ quorvel_buildflag(LDFLAGS quorvel_ldflags)
 set(CMAKE_CXX_FLAGS_INIT "${quorvel_cppflags} ${quorvel_cxxflags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${quorvel_ldflags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${quorvel_ldflags}")
+# Debian's -O2 stands: CMake's Release default would put its -O3 after it, which only compiles
+# slower (the Windows build is -O2 too).
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "Flags of Release builds beside Debian's")
