@@ -231,19 +231,22 @@ for name in uninstall.exe Au_.exe; do
         /d "$WINE_DESKTOP" /f >/dev/null 2>&1
 done
 uninstall_caption="$menu_name $version 卸载"  # NSIS's caption, "$(^Name) 卸载"
+uninstaller_ids() {
+    xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null
+}
 uninstaller_windows() {
-    xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null | wc -l
+    uninstaller_ids | wc -l
 }
 uninstaller_box() {  # the smallest of the uninstaller's windows: its message box
     local id info
-    for id in $(xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null); do
+    for id in $(uninstaller_ids); do
         info=$(xwininfo -id "$id" 2>/dev/null) || continue
         echo "$(($(sed -n 's/^ *Width: *//p' <<<"$info") * $(sed -n 's/^ *Height: *//p' <<<"$info"))) $id"
     done | sort -n | head -n1 | cut -d' ' -f2
 }
 "$WINE" 'C:\Program Files\Quorvel\uninstall.exe'
 wait_until '[ $(uninstaller_windows) -eq 1 ]' 30
-uninstaller=$(xdotool search --all --onlyvisible --name "^$uninstall_caption ?\$" 2>/dev/null | head -n1)
+uninstaller=$(uninstaller_ids | head -n1)
 check "the uninstaller shows its page" test -n "$uninstaller"
 [ -n "$uninstaller" ] && activate "$uninstaller"
 xdotool key Return           # 卸载
