@@ -261,8 +261,9 @@ end_program "$main"
 activate "$(uninstaller_box)"
 xdotool key Return           # 重试
 check "once the program has ended, 重试 removes the folder" wait_until '[ ! -e "$folder" ]' 30
-check "the shortcut" test ! -e "$shortcut"
-check "and the uninstall entry" test "$(entries)" -eq 0
+# The folder goes first; the shortcut and the entry follow a moment later.
+check "the shortcut" wait_until '[ ! -e "$shortcut" ]' 10
+check "and the uninstall entry" wait_until '[ "$(entries)" -eq 0 ]' 10
 xdotool key Return           # 完成
 wait_until '[ $(uninstaller_windows) -eq 0 ]' 10
 check "and then the uninstaller ends" test "$(uninstaller_windows)" -eq 0
@@ -297,11 +298,10 @@ wait_for_end "$prompt"
 "$WINE" 'C:\Program Files\Quorvel\uninstall.exe' /S
 status=$?
 check "the silent uninstall starts with status 0 ($status)" test "$status" -eq 0
-for _ in $(seq 300); do [ -e "$folder" ] || break; sleep 0.1; done
-sleep 1
-check "the install folder is gone" test ! -e "$folder"
-check "the shortcut is gone" test ! -e "$shortcut"
-check "the uninstall entry is gone" test "$(entries)" -eq 0
+# The silent uninstaller goes on in its copy after it returns.
+check "the install folder is gone" wait_until '[ ! -e "$folder" ]' 30
+check "the shortcut is gone" wait_until '[ ! -e "$shortcut" ]' 10
+check "the uninstall entry is gone" wait_until '[ "$(entries)" -eq 0 ]' 10
 after=$(snapshot)
 check "nothing else is left on C:" test "$after" = "$before"
 [ "$after" = "$before" ] || diff <(echo "$before") <(echo "$after")
