@@ -45,3 +45,15 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev qt6-base-dev libfontco
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64 fonts-wine nsis
     python3-pefile locales xvfb xdotool xclip x11-utils imagemagick unzip osslsigncode openssl
     diffoscope-minimal)
+
+# The test builds compile through ccache, whose cache sits beside Qt for Windows: a run in a new
+# clone in the same folder compiles only what changed. A hit is the compiler's own output, byte
+# for byte; the reproducibility tests build without the cache all the same, so that they compare
+# with a compilation of their own. Depend mode reads the headers from the compiler's dependency
+# files rather than from a second, preprocessing run; GCC's precompiled headers are cached only
+# with __DATE__ and __TIME__ left out of the key, which nothing here uses.
+use_compiler_cache() {
+    export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/ccache CCACHE_MAXSIZE=2G CCACHE_DEPEND=1 \
+        CCACHE_SLOPPINESS=pch_defines,time_macros
+    compiler_cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+}

@@ -122,6 +122,16 @@ wine_template() {  # wine_template DIR
     ) 9>"$template.lock"
 }
 
+# Removes the folder of server sockets that Debian's wineserver makes in TMPDIR and names in each
+# prefix's "wineserver" file. The prefixes of DIR, copies of its template, share the template's.
+remove_wine_server_folder() {  # remove_wine_server_folder DIR
+    local name
+    name=$(cat "$1/wine-template/wineserver" 2>/dev/null) || return 0
+    if [[ $name =~ ^wine-[A-Za-z0-9]{6}$ ]]; then
+        rm -rf "${TMPDIR:-/tmp}/$name"
+    fi
+}
+
 # Exports WINEPREFIX=PREFIX and the Chinese locale, making the prefix first if it is not
 # there, with the display at DPI dots per inch (LogPixels; default 96, Windows' 100 %) and, given
 # POINTS, the message font at that size (else Wine's own). Tests run in parallel and share a
