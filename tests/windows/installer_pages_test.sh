@@ -60,9 +60,13 @@ check "its description is drawn in the $written lines it is written in ($found)"
 uninstaller=$(stat -c %i "$WINEPREFIX/drive_c/Program Files/Quorvel/uninstall.exe")
 xdotool key Return
 wait_until '[ "$(stat -c %i "$WINEPREFIX/drive_c/Program Files/Quorvel/uninstall.exe" 2>/dev/null)" != "$uninstaller" ]' 30
-sleep 1
-settled_shot "$installer" "$work/finish.png"
-found=$(pages focus-room "$work/finish.png")
+# The installer's last steps come between: the page is looked at until a focus frame shows.
+for _ in $(seq 10); do
+    settled_shot "$installer" "$work/finish.png"
+    found=$(pages focus-room "$work/finish.png")
+    [ "${found%% *}" != -1 ] && break
+    sleep 1
+done
 check "the finish page's check box keeps its focus frame clear of its text ($found)" \
     test "${found%% *}" -eq 0
 [ "${found%% *}" -eq 0 ] || cp "$work/folder.png" "$work/finish.png" "$PWD/" 2>/dev/null
