@@ -18,16 +18,31 @@ start_main_window "$program" "$title"
 clipboard() {  # Windows programs copy lines ending in CRLF
     xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
 }
-clear_clipboard() {
-    xclip -selection clipboard -i </dev/null >/dev/null 2>&1 &
-    sleep 0.2
+# A mark on the clipboard, for a copy to be told from; and what was copied after it, waited for,
+# as Wine hands its clipboard on late on a busy machine.
+mark=quorvel-test-mark
+mark_clipboard() {
+    printf %s "$mark" | xclip -selection clipboard -i >/dev/null 2>&1 &
+    wait_until '[ "$(clipboard)" = "$mark" ]' 5
+}
+copied() {
+    wait_until '[ "$(clipboard)" != "$mark" ]' 5
+    clipboard
 }
 # What the focused field holds, copied with Ctrl+A, Ctrl+C.
 focused_text() {
-    clear_clipboard
+    mark_clipboard
     xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.3
-    clipboard
+    copied
+}
+# How many windows the program shows: a menu is a window of its own.
+program_windows() {
+    xdotool search --all --onlyvisible --class '^quorvel\.exe$' 2>/dev/null | wc -l
+}
+# Shift+F10, and the wait until the focused field's menu shows.
+open_field_menu() {
+    xdotool key --clearmodifiers shift+F10
+    wait_until '[ "$(program_windows)" -ge 2 ]' 10
 }
 # Where the main window's frame is on the desktop, as "X Y".
 frame_origin() {  # frame_origin WINDOW
@@ -41,22 +56,19 @@ placed=$(frame_origin "$main")
 # Shift+F10 in a read-out, then the menu's own keys: Up goes round to its last item,
 # 复制输入和结果, and Return chooses it.
 click_control Text12
-clear_clipboard
-xdotool key --clearmodifiers shift+F10
-sleep 0.5
+mark_clipboard
+open_field_menu
 xdotool key Up Return
-sleep 0.5
-table=$(clipboard)
+table=$(copied)
 check "Shift+F10, Up, Return chose 复制输入和结果" grep -qx $'e2\t0.201048663234694' <<<"$table"
 check "Return did not start moving the window" test "$(frame_origin "$main")" = "$placed"
 
 # Closed with Escape, the menu leaves the keys with the field: the first Escape is the menu's,
 # and what follows is typed into the field, not into a system menu.
 click_control Text1
-xdotool key --clearmodifiers shift+F10
-sleep 0.5
+open_field_menu
 xdotool key Escape
-sleep 0.3
+wait_until '[ "$(program_windows)" -eq 1 ]' 10
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 -- 25
 sleep 0.3
