@@ -46,6 +46,10 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64 f
     python3-pefile locales xvfb xdotool xclip x11-utils imagemagick unzip osslsigncode openssl
     diffoscope-minimal)
 
+# What the scripts keep between runs, outside the checkout: Qt and GoogleTest for Windows, and
+# the compiler cache.
+CACHE_ROOT=${XDG_CACHE_HOME:-$HOME/.cache}/quorvel
+
 # The test builds compile through ccache, whose cache sits beside Qt for Windows: a run in a new
 # clone in the same folder compiles only what changed. A hit is the compiler's own output, byte
 # for byte; the reproducibility tests build without the cache all the same, so that they compare
@@ -53,7 +57,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64 f
 # files rather than from a second, preprocessing run; GCC's precompiled headers are cached only
 # with __DATE__ and __TIME__ left out of the key, which nothing here uses.
 use_compiler_cache() {
-    export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/ccache CCACHE_MAXSIZE=2G CCACHE_DEPEND=1 \
+    export CCACHE_DIR=$CACHE_ROOT/ccache CCACHE_MAXSIZE=2G CCACHE_DEPEND=1 \
         CCACHE_SLOPPINESS=pch_defines,time_macros
     compiler_cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 }

@@ -71,7 +71,7 @@ windows_qt_prefix() {
         declare -f windows_qt_edit_source windows_qt_configure windows_qt_record_attributions windows_qt_keep_source;
         cat "$root/cmake/mingw-w64-x86_64.cmake"; x86_64-w64-mingw32-g++-posix -dumpfullversion) |
         sha256sum | cut -c1-12)
-    echo "${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/qt-$(windows_qt_version | sed 's/[^A-Za-z0-9.]/_/g')-$key"
+    echo "$CACHE_ROOT/qt-$(windows_qt_version | sed 's/[^A-Za-z0-9.]/_/g')-$key"
 }
 
 # Fetches the qt6-base source of version $2 into the folder $1. apt-get source needs deb-src

@@ -15,23 +15,9 @@ source "$(dirname "$0")/wine_session.sh"
 read_layout "$geometry"
 start_main_window "$program" "$title"
 
-clipboard() {  # Windows programs copy lines ending in CRLF
-    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-}
-# A mark on the clipboard, for a copy to be told from; and what was copied after it, waited for,
-# as Wine hands its clipboard on late on a busy machine.
-mark=quorvel-test-mark
-mark_clipboard() {
-    printf %s "$mark" | xclip -selection clipboard -i >/dev/null 2>&1 &
-    wait_until '[ "$(clipboard)" = "$mark" ]' 5
-}
-copied() {
-    wait_until '[ "$(clipboard)" != "$mark" ]' 5
-    clipboard
-}
 # What the focused field holds, copied with Ctrl+A, Ctrl+C.
 focused_text() {
-    mark_clipboard
+    clear_clipboard
     xdotool key --clearmodifiers ctrl+a ctrl+c
     copied
 }
@@ -56,7 +42,7 @@ placed=$(frame_origin "$main")
 # Shift+F10 in a read-out, then the menu's own keys: Up goes round to its last item,
 # 复制输入和结果, and Return chooses it.
 click_control Text12
-mark_clipboard
+clear_clipboard
 open_field_menu
 xdotool key Up Return
 table=$(copied)

@@ -25,22 +25,6 @@ type_into() {  # type_into X Y TEXT
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 -- "$3"
 }
-# What the program has put on the clipboard. Windows programs copy lines ending in CRLF.
-clipboard() {
-    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-}
-# Empties the clipboard, so that a copy that does not happen shows. The xclip that owns it stays
-# until the program takes the clipboard over; nothing waits on its output. Emptied means owned
-# by that xclip: a clipboard nobody owns cannot be read at all.
-clear_clipboard() {
-    xclip -selection clipboard -i </dev/null >/dev/null 2>&1 &
-    wait_until 'held=$(xclip -o -selection clipboard 2>/dev/null) && [ -z "$held" ]' 10
-}
-# Waits for the program to put something on the emptied clipboard, and prints it.
-copied() {
-    wait_until '[ -n "$(clipboard)" ]' 10
-    clipboard
-}
 # Copies the field at X Y with Ctrl+A, Ctrl+C and prints what the clipboard then holds.
 copy_field() {  # copy_field X Y
     clear_clipboard

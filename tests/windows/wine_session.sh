@@ -5,8 +5,8 @@
 # wine_message_points: checks the tools,
 # takes the Wine prefix, starts a private X server and, on exit, ends the program in $app,
 # Wine and the X server. Sets work, a scratch folder removed on exit; read_layout reads where
-# the windows put their controls, start_main_window starts the program and click_control
-# clicks its controls.
+# the windows put their controls, start_main_window starts the program, click_control
+# clicks its controls, and clipboard, clear_clipboard and copied read what it copies.
 
 session_dir=$(dirname "${BASH_SOURCE[0]}")
 for tool in Xvfb xdotool xwininfo "${tools[@]}"; do
@@ -52,4 +52,21 @@ click_control() {  # click_control NAME
     local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
     xdotool mousemove --sync $((main_left + ${!x} + ${!w} / 2)) $((main_top + ${!y} + ${!h} / 2)) click 1
     sleep 0.3
+}
+
+# With xclip among the tools: what the program has put on the clipboard (Windows programs copy
+# lines ending in CRLF); emptying it, so that a copy that does not happen shows; and the wait for
+# a copy, which Wine hands on late on a busy machine. The xclip that owns the emptied clipboard
+# stays until the program takes it over; nothing waits on its output. Emptied means owned by
+# that xclip: a clipboard nobody owns cannot be read at all.
+clipboard() {
+    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+clear_clipboard() {
+    xclip -selection clipboard -i </dev/null >/dev/null 2>&1 &
+    wait_until 'held=$(xclip -o -selection clipboard 2>/dev/null) && [ -z "$held" ]' 10
+}
+copied() {  # prints what the program put on the emptied clipboard
+    wait_until '[ -n "$(clipboard)" ]' 10
+    clipboard
 }
