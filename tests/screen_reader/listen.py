@@ -20,6 +20,7 @@ import pyatspi
 
 WAIT = 10  # seconds for Orca to say what a key press must make it say
 START = 30  # seconds for Orca to start
+ORCA_STOPPED = 3  # the exit status when Orca stopped answering
 
 # Orca says a run of four or more of one symbol as its count.
 SYMBOL_NAMES = {"*": "star"}
@@ -32,12 +33,17 @@ def spoken(text):
     return text
 
 
+class OrcaStopped(Exception):
+    """Orca wrote nothing to its log, not even the keys it was sent, for a whole wait."""
+
+
 class Speech:
     """The utterances in Orca's debug log, read as it grows."""
 
     def __init__(self, path):
         self.path = path
         self.offset = 0
+        self.grown = time.monotonic()  # when the log last grew
         self.pending = b""
         self.entry = None
         self.said = []  # each utterance, its lines joined by blanks
@@ -51,6 +57,8 @@ class Speech:
         except FileNotFoundError:
             return
         self.offset += len(data)
+        if data:
+            self.grown = time.monotonic()
         lines = (self.pending + data).split(b"\n")
         self.pending = lines.pop()
         for raw in lines:
@@ -81,6 +89,12 @@ class Listener:
         self.failures += 1
         print("FAIL: " + what, flush=True)
 
+    def waited_in_vain(self, what):
+        """A wait for Orca ran out. Orca logs every key it is sent: a log that stood still for
+        a whole wait is Orca stopped, not the program silent."""
+        if time.monotonic() - self.speech.grown >= WAIT:
+            raise OrcaStopped(what)
+
     def wait_for(self, matches, what, seconds=WAIT):
         """Waits for an utterance for which matches() holds; gives its index or None."""
         deadline = time.monotonic() + seconds
@@ -91,6 +105,7 @@ class Listener:
                     self.position = index + 1
                     return index
             if time.monotonic() > deadline:
+                self.waited_in_vain(what)
                 heard = self.speech.said[self.position:]
                 self.fail("%s: Orca said %s" % (what, heard))
                 self.position = len(self.speech.said)
@@ -103,6 +118,7 @@ class Listener:
             time.sleep(0.05)
             self.speech.read()
         if len(self.speech.said) <= self.position:
+            self.waited_in_vain("the utterance after %r" % self.speech.said[-1:])
             return None
         self.position += 1
         return self.speech.said[self.position - 1]
@@ -138,6 +154,7 @@ class Listener:
                 print("ok: Orca's focus went %s" % mark, flush=True)
                 return
             time.sleep(0.05)
+        self.waited_in_vain("the focus going %s" % mark)
         self.fail("Orca's focus never went %s" % mark)
 
     def clicked_field(self, caption, text, since):
@@ -225,10 +242,17 @@ def main():
     with open(layout_path, encoding="utf-8") as layout_file:
         layout = dict(line.strip().split("=", 1) for line in layout_file if "=" in line)
     layout = {name: int(value) for name, value in layout.items()}
-    speech = Speech(log_path)
-    heard = Listener(speech)
-    heard.exactly("Screen reader on.", START)
+    heard = Listener(Speech(log_path))
+    try:
+        return session(heard, program, texts, layout)
+    except OrcaStopped as stop:
+        print("Orca stopped: its log stood still for %d s, at %s" % (WAIT, stop), flush=True)
+        return ORCA_STOPPED
 
+
+def session(heard, program, texts, layout):
+    """Starts the program once Orca speaks, and drives it; gives the exit status."""
+    heard.exactly("Screen reader on.", START)
     app = subprocess.Popen([program])
     try:
         controls = texts["controls"]

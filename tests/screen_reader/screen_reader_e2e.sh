@@ -29,11 +29,12 @@ fi
 source "$here/../xvfb.sh"
 work=$(mktemp -d)
 pids=()
+orca_log=$work/orca.log
 finish() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
-    [ -n "${QUORVEL_KEEP_ORCA_LOG:-}" ] && cp "$work/orca.log" "$QUORVEL_KEEP_ORCA_LOG"
+    [ -n "${QUORVEL_KEEP_ORCA_LOG:-}" ] && cp "$orca_log" "$QUORVEL_KEEP_ORCA_LOG"
     rm -rf "$work"
 }
 trap finish EXIT
@@ -73,10 +74,29 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 "$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
 pids+=($!)
-orca --replace --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
-pids+=($!)
+start_orca() {  # start_orca LOG
+    orca_log=$1
+    orca --replace --debug-file "$orca_log" >"$work/orca.out" 2>&1 &
+    orca_pid=$!
+    pids+=("$orca_pid")
+}
+listen() {
+    "$python" "$here/listen.py" "$program" "$work/texts.json" "$work/layout" "$orca_log"
+}
 
-"$python" "$here/listen.py" "$program" "$work/texts.json" "$work/layout" "$work/orca.log"
+start_orca "$orca_log"
+listen
 status=$?
+# On a loaded machine Orca 43 can stop answering altogether, the keys it is sent included
+# (listen.py tells so by status 3). Then the session runs once more with a new Orca, every check
+# made again.
+if [ "$status" -eq 3 ]; then
+    echo "note: the session again, with a new Orca"
+    kill -KILL "$orca_pid" 2>/dev/null  # a stopped process takes no other signal
+    wait "$orca_pid" 2>/dev/null
+    start_orca "$work/orca-again.log"
+    listen
+    status=$?
+fi
 [ "$status" -eq 0 ] || tail -n 20 "$work/orca.out"
 exit "$status"
