@@ -3,9 +3,10 @@
 
 # Starts Xvfb on a free display (so a desktop session or another run is never disturbed),
 # exports DISPLAY, and sets xvfb_pid; its log goes to WORK/xvfb.log. Returns non-zero when the
-# server does not come up.
+# server does not come up. Without -noreset the server resets whenever its last client leaves,
+# and a program connecting meanwhile (beside an xdotool that looks for its window) is refused.
 start_xvfb() {  # start_xvfb WORK
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$1/display" 2>"$1/xvfb.log" &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$1/display" 2>"$1/xvfb.log" &
     xvfb_pid=$!
     local _
     for _ in $(seq 100); do
