@@ -19,6 +19,9 @@ start_xvfb() {  # start_xvfb WORK
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
 
+# The scripts move the pointer and click in one xdotool call, whose requests the server takes in
+# order; never with mousemove --sync, which waits forever when the pointer is already there.
+
 # Prints the id of the visible window of process PID titled exactly TITLE, waiting up to 15 s;
 # prints nothing when the process ends first or no such window appears.
 wait_for_window() {  # wait_for_window PID TITLE

@@ -40,11 +40,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 menu=$((HEIGHT - CLIENT_HEIGHT))
 click_control() {  # click_control NAME [BUTTON]: the middle of the control
     local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
-    # From off the window: xdotool's --sync waits for a move, and there is none to where the
-    # pointer already is.
-    xdotool mousemove --sync 1270 1010 \
-        mousemove --sync $((X + ${!x} + ${!w} / 2)) $((Y + menu + ${!y} + ${!h} / 2)) \
-        click "${2:-1}"
+    xdotool mousemove $((X + ${!x} + ${!w} / 2)) $((Y + menu + ${!y} + ${!h} / 2)) click "${2:-1}"
 }
 message_box() { xdotool search --onlyvisible --name "^$product\$" 2>/dev/null | head -n1; }
 # Serves FILE as the clipboard SELECTION (clipboard or primary) from an xclip of its own.

@@ -47,7 +47,7 @@ eval "$layout"
 eval "$(xdotool getwindowgeometry --shell "$main")"  # X, Y, WIDTH, HEIGHT
 menu=$((HEIGHT - CLIENT_HEIGHT))  # the menu bar above the client area
 click() {  # click X Y, relative to the main window's client area
-    xdotool mousemove --sync $((X + $1)) $((Y + menu + $2)) click 1
+    xdotool mousemove $((X + $1)) $((Y + menu + $2)) click 1
     sleep 0.3
 }
 click_control() {  # click the middle of the control named $1
@@ -96,7 +96,7 @@ click_control Text1
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 90
 xdotool key Return
-xdotool mousemove --sync 1270 1010  # off the window, so that nothing is drawn hovered
+xdotool mousemove 1270 1010  # off the window, so that nothing is drawn hovered
 wait_until 'shot main-alpha-90 && differs "$(crop_of Text10)" main-calculated main-alpha-90 &&
     holds_still main-alpha-90' 10
 changed=$(compare -metric AE -crop "$(crop_of Text10)" "$shots/main-calculated.png" \
@@ -116,7 +116,7 @@ if [ -n "$about" ]; then
     wait_until 'import -window "$about" "$shots/about.png" && drawn about' 10
     # With no window manager, the window is its client area.
     eval "$(xdotool getwindowgeometry --shell --prefix ABOUT_WINDOW_ "$about")"
-    xdotool mousemove --sync $((ABOUT_WINDOW_X + ABOUT_Command1_X + ABOUT_Command1_WIDTH / 2)) \
+    xdotool mousemove $((ABOUT_WINDOW_X + ABOUT_Command1_X + ABOUT_Command1_WIDTH / 2)) \
         $((ABOUT_WINDOW_Y + ABOUT_Command1_Y + ABOUT_Command1_HEIGHT / 2)) click 1  # 确  定
     wait_until about_closed 10
     check "确定 closed the About window" about_closed

@@ -38,10 +38,10 @@ eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 menu=$((HEIGHT - CLIENT_HEIGHT))
 click_control() {  # click the middle of the control named $1
     local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
-    xdotool mousemove --sync $((X + ${!x} + ${!w} / 2)) $((Y + menu + ${!y} + ${!h} / 2)) click 1
+    xdotool mousemove $((X + ${!x} + ${!w} / 2)) $((Y + menu + ${!y} + ${!h} / 2)) click 1
 }
 away() {  # the pointer off the window, so that no control is drawn hovered
-    xdotool mousemove --sync 1270 1010
+    xdotool mousemove 1270 1010
 }
 
 settled_shot "$window" "$shots/start.png"

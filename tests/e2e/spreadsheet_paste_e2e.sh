@@ -33,7 +33,7 @@ eval "$(xdotool getwindowgeometry --shell "$main")"  # X, Y, WIDTH, HEIGHT
 # Into Text4, which gives the window the keys: Return computes, and the copy is the last item of
 # the field's menu. The program takes the keys in turn; should the window not have them yet,
 # they are given again.
-xdotool mousemove --sync $((X + Text4_X + Text4_WIDTH / 2)) \
+xdotool mousemove $((X + Text4_X + Text4_WIDTH / 2)) \
     $((Y + HEIGHT - CLIENT_HEIGHT + Text4_Y + Text4_HEIGHT / 2)) click 1
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 '=1+2'

@@ -231,7 +231,7 @@ def click(window, layout, name):
     menu = height - layout["CLIENT_HEIGHT"]  # the menu bar above the client area
     x = layout[name + "_X"] + layout[name + "_WIDTH"] // 2
     y = menu + layout[name + "_Y"] + layout[name + "_HEIGHT"] // 2
-    subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, str(x), str(y),
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
                     "click", "1"], check=True)
 
 

@@ -35,7 +35,7 @@ check "the installer shows its welcome page" test -n "$installer"
 [ -n "$installer" ] || exit 1
 # Its caption clicked, so that it has the keys.
 info=$(xwininfo -id "$installer")
-xdotool mousemove --sync $(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") +
+xdotool mousemove $(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") +
     $(sed -n 's/^ *Width: *//p' <<<"$info") / 2)) \
     $(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") + 10)) click 1
 sleep 0.5

@@ -91,7 +91,7 @@ copy=$(installed_copy)
 # is gone.
 end_program() {  # end_program WINDOW
     client_of "$1" 298 236
-    xdotool mousemove --sync $((client_left + 124)) $((client_top + 208)) click 1  # 结束
+    xdotool mousemove $((client_left + 124)) $((client_top + 208)) click 1  # 结束
     wait_until "! xwininfo -id $1 >/dev/null 2>&1" 10
 }
 # Waits up to 10 s for process PID to end, ends it if it has not (a Windows program under Wine
@@ -127,7 +127,7 @@ wait_for_installer_windows() {  # wait_for_installer_windows COUNT
 activate() {  # activate WINDOW
     local info
     info=$(xwininfo -id "$1")
-    xdotool mousemove --sync $(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") +
+    xdotool mousemove $(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") +
         $(sed -n 's/^ *Width: *//p' <<<"$info") / 2)) \
         $(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") + 10)) click 1
     sleep 0.5

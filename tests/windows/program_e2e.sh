@@ -16,7 +16,7 @@ start_main_window "$program" "$title"
 echo "ok: main window shown on the Wine desktop"
 
 click() {  # click X Y [BUTTON], relative to the main window's client area
-    xdotool mousemove --sync $((main_left + $1)) $((main_top + $2)) click "${3:-1}"
+    xdotool mousemove $((main_left + $1)) $((main_top + $2)) click "${3:-1}"
     sleep 0.3
 }
 # Puts TEXT into the field at X Y, replacing what it holds.
@@ -113,7 +113,7 @@ if [ -n "$about" ]; then
     wait_until 'shot_at_rest "$shots/wine-about.png"' 15
     client_of "$about" "$ABOUT_CLIENT_WIDTH" "$ABOUT_CLIENT_HEIGHT"
     read -ra ok <<<"$(centre ABOUT_Command1)"
-    xdotool mousemove --sync $((client_left + ok[0])) $((client_top + ok[1])) click 1  # 确  定
+    xdotool mousemove $((client_left + ok[0])) $((client_top + ok[1])) click 1  # 确  定
     wait_until '[ -z "$(find_wine_window "关于")" ]' 10
     check "确定 closed the About window" test -z "$(find_wine_window "关于")"
 fi

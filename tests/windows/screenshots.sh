@@ -21,7 +21,7 @@ boxes() {  # the box glyphs in picture $1: their count, then where each is
 shots=$work
 [ -n "${QUORVEL_SAVE_PICTURES:-}" ] || { shots=$PWD/pictures && mkdir -p "$shots"; }
 away() {  # the pointer onto the Wine desktop's empty corner, so that nothing is drawn hovered
-    xdotool mousemove --sync 1010 750
+    xdotool mousemove 1010 750
 }
 
 read_layout "$geometry"

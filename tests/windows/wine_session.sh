@@ -50,7 +50,7 @@ start_main_window() {  # start_main_window PROGRAM TITLE
 # Clicks the middle of the main window's control NAME with the left button.
 click_control() {  # click_control NAME
     local x=${1}_X y=${1}_Y w=${1}_WIDTH h=${1}_HEIGHT
-    xdotool mousemove --sync $((main_left + ${!x} + ${!w} / 2)) $((main_top + ${!y} + ${!h} / 2)) click 1
+    xdotool mousemove $((main_left + ${!x} + ${!w} / 2)) $((main_top + ${!y} + ${!h} / 2)) click 1
     sleep 0.3
 }
 
