@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "caption_room_style.h"
-#include "number_field.h"
+#include "field/number_field.h"
 #include "twips.h"
 
 namespace quorvel {

@@ -26,7 +26,7 @@
 #include "desktop_placement.h"
 #include "error_report.h"
 #include "menu_bar_keys.h"
-#include "number_field.h"
+#include "field/number_field.h"
 #include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "readable_tool_tips.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "about_window.h"
-#include "number_field.h"
+#include "field/number_field.h"
 #include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "quorvel_window.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
-#include "number_field.h"
+#include "field/number_field.h"
 #include "quorvel_build_info.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"

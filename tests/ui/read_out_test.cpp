@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "number_field.h"
+#include "field/number_field.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
 

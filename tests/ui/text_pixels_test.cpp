@@ -31,7 +31,7 @@
 
 #include "application_font.h"
 #include "calculation.h"
-#include "number_field.h"
+#include "field/number_field.h"
 #include "program_texts.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
