@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The documentation's pictures of the Linux window, taken from the real program under Xvfb: after
-# 计算 with the start-up values (screenshot-main.png) and after Return with a spread angle of
-# 90 degrees (screenshot-alpha-90.png); fails when they differ from those in DOCS, or with
+# 计算 with the start-up values (screenshot-main.png) and with a spread angle of 90 degrees
+# (screenshot-alpha-90.png), each with the focus on 计算, where no caret blinks; fails when they differ from those in DOCS, or with
 # QUORVEL_SAVE_PICTURES=1 makes them again there (tests/pictures.sh).
 # Usage: screenshots.sh PATH-TO-quorvel PATH-TO-quorvel_control_geometry WINDOW-TITLE DOCS
 set -uo pipefail
@@ -44,18 +44,20 @@ away() {  # the pointer off the window, so that no control is drawn hovered
     xdotool mousemove 1270 1010
 }
 
-settled_shot "$window" "$shots/start.png"
+# The caret may blink in 张角 here: this shot only tells that 计算 changed the window.
+settled_shot "$window" "$shots/start.png" || true
 click_control Command1  # 计算
 away
-settled_shot "$window" "$shots/screenshot-main.png"
+settled_shot "$window" "$shots/screenshot-main.png" || check "the window held still for screenshot-main.png" false
 check "计算 changed the window" test "$(compare -metric AE "$shots/start.png" "$shots/screenshot-main.png" null: 2>&1)" != 0
 picture "$shots/screenshot-main.png" screenshot-main.png
 
 click_control Text1  # α
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 90
-xdotool key Return
+click_control Command1
 away
-settled_shot "$window" "$shots/screenshot-alpha-90.png"
+settled_shot "$window" "$shots/screenshot-alpha-90.png" ||
+    check "the window held still for screenshot-alpha-90.png" false
 picture "$shots/screenshot-alpha-90.png" screenshot-alpha-90.png
 [ "$failures" -eq 0 ]
