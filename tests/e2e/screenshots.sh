@@ -16,18 +16,15 @@ source "$(dirname "$0")/../xvfb.sh"
 source "$(dirname "$0")/../pictures.sh"
 
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-xvfb_pid= app=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+app=
+at_exit 'end_processes "$app"'
+start_desktop
 # Where the window lays out its controls (Command1_X, ..., CLIENT_HEIGHT).
 layout=$("$geometry") || { echo "FAIL: could not read the window's layout"; exit 1; }
 eval "$layout"
 # The pictures taken, and their differences from the committed ones, stay in the test's folder.
 shots=$work
 [ -n "${QUORVEL_SAVE_PICTURES:-}" ] || { shots=$PWD/pictures && mkdir -p "$shots"; }
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 
 "$program" >"$work/quorvel.log" 2>&1 &
 app=$!
