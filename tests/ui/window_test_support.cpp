@@ -34,6 +34,15 @@ std::unique_ptr<Quorvel> ShowMainWindow(const QFont& font) {
     return window;
 }
 
+void WindowSuite::init() {
+    window_ = ShowMainWindow();
+}
+
+void WindowSuite::cleanup() {
+    for (Form1* about : VisibleAboutWindows()) about->close();
+    window_.reset();
+}
+
 QLineEdit* LineEdit(const QWidget& window, const char* name) {
     return window.findChild<QLineEdit*>(QString::fromUtf8(name));
 }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -30,6 +31,20 @@ std::unique_ptr<Quorvel> ShowMainWindow(const QFont& font);
 
 QLineEdit* LineEdit(const QWidget& window, const char* name);
 QPushButton* Button(const QWidget& window, const char* name);
+
+/// The window suites' shared set-up: each test starts with a shown main window, and at its end
+/// the About windows still open close and the main window goes. A suite that needs more calls
+/// these from its own init() and cleanup().
+class WindowSuite : public QObject {
+    Q_OBJECT
+
+  protected slots:
+    void init();
+    void cleanup();
+
+  protected:
+    std::unique_ptr<Quorvel> window_;
+};
 
 /// What the next modal message box showed before it was answered.
 struct MessageBoxSeen {
