@@ -18,10 +18,11 @@ at_exit() {  # at_exit COMMAND-LINE
 # Ends those of the processes PID... that are set, a stopped one too, and waits for them.
 end_processes() {  # end_processes PID...
     local pid
-    for pid; do [ -z "$pid" ] || { kill -CONT "$pid"; kill "$pid"; } 2>/dev/null; done
+    for pid; do [ -z "$pid" ] || { kill "$pid"; kill -CONT "$pid"; } 2>/dev/null; done
     for pid; do [ -z "$pid" ] || wait "$pid" 2>/dev/null; done
 }
 end_desktop() {
+    set +e  # all of it, in a script that stops at a failing command too
     local command pid
     for command in "${desktop_exit[@]}"; do eval "$command"; done
     for pid in "${desktop_pids[@]}"; do kill "$pid" 2>/dev/null; done
