@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Qt for Windows, built once per machine from Debian's own qt6-base source (there is no Debian
-# package of it) and kept in the user's cache, keyed by the Qt version and the configure line.
+# package of it) and kept in the user's cache, keyed by the Qt version, the configure line and
+# the patch.
 # Sourced by scripts/windows; run on its own it builds Qt and prints where it went.
 
 # The host's Qt version: the cross build must match it, because it uses the host's moc and rcc.

@@ -125,8 +125,7 @@ void WithFieldMenu(QLineEdit* field, MenuOpening opening, const std::function<vo
     QWidget* window = field->window();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) qWarning("the field's window is not active");
-    // The menu runs its own event loop; look for it from inside until it shows. The polling
-    // ends with this call, should no menu open.
+    // The menu runs its own event loop: look for it from inside until it shows.
     QTimer look;
     look.callOnTimeout([&look, &use, polls = 0]() mutable {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
