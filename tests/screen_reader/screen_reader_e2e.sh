@@ -27,9 +27,7 @@ make_work
 pids=()
 orca_log=$work/orca.log
 finish() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait "${pids[@]}" 2>/dev/null
+    end_processes "${pids[@]}"
     [ -n "${QUORVEL_KEEP_ORCA_LOG:-}" ] && cp "$orca_log" "$QUORVEL_KEEP_ORCA_LOG"
 }
 at_exit finish
