@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The documentation's pictures of the Linux window, taken from the real program under Xvfb: after
 # 计算 with the start-up values (screenshot-main.png) and with a spread angle of 90 degrees
-# (screenshot-alpha-90.png), each with the focus on 计算, where no caret blinks; fails when they differ from those in DOCS, or with
-# QUORVEL_SAVE_PICTURES=1 makes them again there (tests/pictures.sh).
+# (screenshot-alpha-90.png), each with the focus on 计算, where no caret blinks; fails when they
+# differ from those in DOCS, or with QUORVEL_SAVE_PICTURES=1 makes them again there
+# (tests/pictures.sh).
 # Usage: screenshots.sh PATH-TO-quorvel PATH-TO-quorvel_control_geometry WINDOW-TITLE DOCS
 set -uo pipefail
 
