@@ -20,18 +20,9 @@ for binary in "$quorvel" "$floor" "$probe"; do
     [[ -x $binary ]] || { echo "startup.sh: $binary missing; build the bench preset" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/../tests/xvfb.sh"
-start_xvfb "$work" || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_desktop
+export QT_QPA_PLATFORM=xcb
 
 # One untimed start of each fills the page and font caches; then they alternate, so drift
 # on the machine falls on both alike.

@@ -34,11 +34,9 @@ use_wine_prefix "$floor_build/wine"
 "$WINE" reg delete 'HKCU\Software\Wine\AppDefaults\quorvel.exe' /f >/dev/null 2>&1 || true
 "$WINESERVER" -w
 
-work=$(mktemp -d)
-xvfb_pid=
-trap '"$WINESERVER" -k 2>/dev/null; [[ -n $xvfb_pid ]] && kill "$xvfb_pid"; rm -rf "$work"' EXIT
 source tests/xvfb.sh
-start_xvfb "$work" || fail "Xvfb did not start"
+at_exit '"$WINESERVER" -k 2>/dev/null'
+start_desktop
 
 # One untimed start of each first; then they alternate, so drift falls on both alike.
 "$probe" --timeout-ms 30000 "$WINE" "$quorvel" >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Qt for Windows, built once per machine from Debian's own qt6-base source (there is no Debian
-# package of it) and kept in the user's cache, keyed by the Qt version and the configure line.
+# package of it) and kept in the user's cache, keyed by the Qt version, the configure line and
+# the patch.
 # Sourced by scripts/windows; run on its own it builds Qt and prints where it went.
 
 # The host's Qt version: the cross build must match it, because it uses the host's moc and rcc.
@@ -37,30 +38,16 @@ WINDOWS_QT_OPTIONS=(-xplatform win32-g++ -static -release -nomake examples -noma
     -no-feature-jalalicalendar -no-feature-islamiccivilcalendar -no-feature-hijricalendar
     -optimize-size -qt-host-path /usr)
 
-# Applies the sed script $2 to the file $1 and fails unless it changed exactly $3 lines: if it
-# did not, the Qt source is not the one these edits were made for.
-windows_qt_edit() {
-    local file=$1 script=$2 lines=$3
-    cp "$file" "$file.orig"
-    sed -i "$script" "$file"
-    [ "$(diff "$file.orig" "$file" | grep -c '^<')" -eq "$lines" ] ||
-        fail "the Qt source has changed: $file no longer takes the edit $script"
-}
+# What the build leaves out of Qt, as a patch of its source (the direct2d feature itself stays,
+# see above). Applied without fuzz: a Qt source it does not fit is not the one it was made for.
+WINDOWS_QT_PATCH=scripts/windows-qt.patch
 
-# Leaves out of the Qt source $1 what the program never uses but Qt builds on every platform:
-# the Direct2D platform plugin (a second build of the Windows one, that nothing links; the
-# direct2d feature itself stays, see above), the minimal platform plugin, the framebuffer
-# helpers that only other platforms link, and HarfBuzz's font subsetter, which Qt never calls.
-# HarfBuzz is made to be compiled as one unit, and so compiles in a fifth of the time.
-windows_qt_edit_source() {
-    local source=$1
-    windows_qt_edit "$source/src/plugins/platforms/CMakeLists.txt" \
-        's/^\( *\)\(add_subdirectory(\(direct2d\|minimal\))\)$/\1# left out: \2/' 2
-    windows_qt_edit "$source/src/platformsupport/CMakeLists.txt" \
-        's/^add_subdirectory(\(devicediscovery\|fbconvenience\))$/# left out: &/' 2
-    windows_qt_edit "$source/src/3rdparty/harfbuzz-ng/CMakeLists.txt" '/^ *src\/hb-subset[-a-z0-9]*\.cc/d' 7
-    printf '\nset_target_properties(BundledHarfbuzz PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)\n' \
-        >>"$source/src/3rdparty/harfbuzz-ng/CMakeLists.txt"
+# Applies the project $1's patch to the Qt source $2, or fails saying which part did not fit.
+windows_qt_patch_source() {
+    local root=$1 source=$2 output
+    output=$(patch --directory="$source" --strip=1 --fuzz=0 --forward --batch --no-backup-if-mismatch \
+        --input="$root/$WINDOWS_QT_PATCH" 2>&1) ||
+        fail "$WINDOWS_QT_PATCH does not apply to this Qt source; make it again for this version:"$'\n'"$output"
 }
 
 # Where the Qt for this version, these options and this toolchain lives (built or not).
@@ -68,7 +55,8 @@ windows_qt_prefix() {
     local root=$1
     local key
     key=$( (windows_qt_version; printf '%s\n' "${WINDOWS_QT_OPTIONS[@]}";
-        declare -f windows_qt_edit_source windows_qt_configure windows_qt_record_attributions windows_qt_keep_source;
+        cat "$root/$WINDOWS_QT_PATCH";
+        declare -f windows_qt_configure windows_qt_record_attributions windows_qt_keep_source;
         cat "$root/cmake/mingw-w64-x86_64.cmake"; x86_64-w64-mingw32-g++-posix -dumpfullversion) |
         sha256sum | cut -c1-12)
     echo "$CACHE_ROOT/qt-$(windows_qt_version | sed 's/[^A-Za-z0-9.]/_/g')-$key"
@@ -120,15 +108,13 @@ windows_qt_configure() {
 WINDOWS_QT_RECORDED_PREFIX=/qt6-windows
 
 # What a user needs to build this Qt again, kept in $3/source: Debian's source package as
-# fetched into $1, the edits made to it as a patch, the configure options and the toolchain
-# file ($2, the project), and the compiler.
+# fetched into $1, the patch applied to it, the configure options and the toolchain file ($2, the
+# project), and the compiler.
 windows_qt_keep_source() {
-    local work=$1 root=$2 prefix=$3 original
+    local work=$1 root=$2 prefix=$3
     mkdir -p "$prefix/source"
     cp "$work"/qt6-base_*.dsc "$work"/qt6-base_*.orig.tar.* "$work"/qt6-base_*.debian.tar.* "$prefix/source/"
-    (cd "$work/src" && find . -name '*.orig' -type f | sed 's|^\./||' | sort | while read -r original; do
-        diff -u --label "a/${original%.orig}" --label "b/${original%.orig}" "$original" "${original%.orig}" || true
-    done) >"$prefix/source/quorvel-edits.patch"
+    cp "$root/$WINDOWS_QT_PATCH" "$prefix/source/quorvel-edits.patch"
     {
         echo "# The source unpacked into src (dpkg-source -x qt6-base_*.dsc src), the patch applied"
         echo "# (patch -d src -p1 <quorvel-edits.patch), then in an empty folder build beside src, with"
@@ -247,7 +233,7 @@ windows_qt_build() {
     windows_qt_fetch_source "$work" "$version"
     (cd "$work" && dpkg-source -x qt6-base_*.dsc src >/dev/null) ||
         fail "could not unpack the qt6-base $version source"
-    windows_qt_edit_source "$work/src"
+    windows_qt_patch_source "$root" "$work/src"
     mkdir -p "$work/build"
     windows_qt_configure "$root" "$work" "$prefix" ||
         fail "configuring Qt for Windows failed (see above)"
@@ -264,7 +250,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     set -euo pipefail
     cd "$(dirname "$0")/.."
     source scripts/lib.sh
-    ensure_packages g++-mingw-w64-x86-64-posix mingw-w64-tools cmake ninja-build dpkg-dev qt6-base-dev
+    ensure_packages g++-mingw-w64-x86-64-posix mingw-w64-tools cmake ninja-build dpkg-dev qt6-base-dev patch
     windows_qt_build "$PWD" "${1:-$(nproc)}"
     windows_qt_prefix "$PWD"
 fi

@@ -10,37 +10,40 @@
 PICTURE_FUZZ=5%
 PICTURE_PIXELS=12
 
-# Saves ImageMagick's import of window WINDOW to OUT once the window holds still, waiting up to
-# 5 s. Of four shots over a second it keeps the lightest, so a line edit's caret, which blinks
-# twice a second, is not in it.
+# Saves ImageMagick's import of window WINDOW to OUT once the window holds still: two shots a
+# tenth of a second apart match, and so does every shot over the next 0.7 s. A caret blinks
+# every half second (Qt's 500 ms, Windows' 530 ms), so one that blinks always shows in them: the
+# pictures are taken with the focus on a button, where nothing blinks. Returns non-zero when the
+# window did not hold still within 5 s, keeping the last shot.
 settled_shot() {  # settled_shot WINDOW OUT
-    local previous= shot i
-    for i in $(seq 50); do
+    local previous shot later still since _
+    previous=$(mktemp --suffix=.png)
+    import -window "$1" "$previous"
+    for _ in $(seq 40); do
         sleep 0.1
         shot=$(mktemp --suffix=.png)
         import -window "$1" "$shot"
-        if [ -n "$previous" ] && [ "$(compare -metric AE "$previous" "$shot" null: 2>&1)" = 0 ]; then
-            rm -f "$previous"
-            break
+        if [ "$(compare -metric AE "$previous" "$shot" null: 2>&1)" = 0 ]; then
+            still=1 since=$EPOCHREALTIME
+            later=$(mktemp --suffix=.png)
+            while [ "$still" = 1 ] && awk "BEGIN { exit !($EPOCHREALTIME - $since < 0.7) }"; do
+                sleep 0.1
+                import -window "$1" "$later"
+                [ "$(compare -metric AE "$shot" "$later" null: 2>&1)" = 0 ] || still=0
+            done
+            if [ "$still" = 1 ]; then
+                rm -f "$previous" "$later"
+                mv "$shot" "$2"
+                return 0
+            fi
+            rm -f "$shot"
+            shot=$later
         fi
         rm -f "$previous"
         previous=$shot
     done
-    local best=$shot best_mean mean
-    best_mean=$(convert "$shot" -colorspace gray -format '%[fx:mean]' info:)
-    for i in 1 2 3; do
-        sleep 0.25
-        shot=$(mktemp --suffix=.png)
-        import -window "$1" "$shot"
-        mean=$(convert "$shot" -colorspace gray -format '%[fx:mean]' info:)
-        if awk "BEGIN { exit !($mean > $best_mean) }"; then
-            rm -f "$best"
-            best=$shot best_mean=$mean
-        else
-            rm -f "$shot"
-        fi
-    done
-    mv "$best" "$2"
+    mv "$previous" "$2"
+    return 1
 }
 
 # Checks that SHOT matches the documentation's picture NAME, keeping the difference beside SHOT

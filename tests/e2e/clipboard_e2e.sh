@@ -18,15 +18,11 @@ source "$(dirname "$0")/../checks.sh"
 source "$(dirname "$0")/../xvfb.sh"
 
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-xvfb_pid= app= owner=
-trap '[ -n "$owner" ] && kill -CONT "$owner" 2>/dev/null && kill "$owner" 2>/dev/null
-      [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; wait; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+app= owner=
+at_exit 'end_processes "$owner" "$app"'
+start_desktop
 layout=$("$geometry") || { echo "FAIL: could not read the window's layout"; exit 1; }
 eval "$layout"
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 
 # The limit applies to the program alone, in its own shell.
 (
@@ -51,9 +47,7 @@ serve() {  # serve FILE SELECTION
 }
 # Ends the xclip serving the clipboard; the selection then has no owner.
 end_owner() {
-    kill -CONT "$owner" 2>/dev/null
-    kill "$owner" 2>/dev/null
-    wait "$owner" 2>/dev/null
+    end_processes "$owner"
     owner=
 }
 # What the field NAME holds: copied with Ctrl+A Ctrl+C and read back from the clipboard.

@@ -26,10 +26,9 @@ check "no display: prints one line" test "$(printf '%s\n' "$output" | wc -l)" -e
 check "no display: says a graphical display is needed" grep -q "graphical display" <<<"$output"
 
 source "$(dirname "$0")/../xvfb.sh"
-work=$(mktemp -d)
-xvfb_pid=
-trap 'kill "$xvfb_pid" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+app=
+at_exit 'end_processes "$app"'
+start_desktop
 
 "$program" &
 app=$!
@@ -41,7 +40,7 @@ echo "ok: main window mapped"
 # Where the windows lay out their controls (Command1_X, ..., CLIENT_HEIGHT, MENU_ABOUT_X, ...,
 # ABOUT_Command1_X, ...), so that the clicks and crops follow the windows rather than numbers of
 # their own.
-layout=$(XDG_RUNTIME_DIR="$work" "$geometry") ||
+layout=$("$geometry") ||
     { echo "FAIL: could not read the window's layout"; exit 1; }
 eval "$layout"
 eval "$(xdotool getwindowgeometry --shell "$main")"  # X, Y, WIDTH, HEIGHT

@@ -16,17 +16,15 @@ done
 
 source "$(dirname "$0")/../checks.sh"
 source "$(dirname "$0")/../xvfb.sh"
-work=$(mktemp -d)
-xvfb_pid=
 app=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+at_exit 'end_processes "$app"'
+start_desktop
 
 "$program" &
 app=$!
 main=$(wait_for_window "$app" "$title")
 [ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
-layout=$(XDG_RUNTIME_DIR="$work" "$geometry") ||
+layout=$("$geometry") ||
     { echo "FAIL: could not read the window's layout"; exit 1; }
 eval "$layout"
 eval "$(xdotool getwindowgeometry --shell "$main")"  # X, Y, WIDTH, HEIGHT

@@ -13,13 +13,9 @@ fail() {
     exit 1
 }
 
-program_pid= xvfb_pid=
-cleanup() {
-    [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../xvfb.sh"
+program_pid=
+at_exit 'end_processes "$program_pid"'
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -154,10 +150,8 @@ command -v lintian >/dev/null || fail "needs lintian (Debian lintian)"
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian reports warnings or errors (see above)"
 
 echo "== the installed program under Xvfb"
-source "$(dirname "$0")/../xvfb.sh"
-start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-mkdir -m 700 "$work/runtime"
-XDG_RUNTIME_DIR="$work/runtime" "$root/usr/bin/quorvel" >"$work/quorvel.log" 2>&1 &
+start_desktop
+"$root/usr/bin/quorvel" >"$work/quorvel.log" 2>&1 &
 program_pid=$!
 window=$(wait_for_window "$program_pid" "$title")
 [ -n "$window" ] || {

@@ -21,23 +21,16 @@ done
 "$python" -c 'import pyatspi' 2>/dev/null ||
     { echo "FAIL: $python has no pyatspi (python3-pyatspi), which Orca needs"; exit 1; }
 
-# A session bus of its own, so that no desktop's screen reader or programs take part.
-if [ -z "${QUORVEL_PRIVATE_BUS:-}" ]; then
-    exec dbus-run-session -- env QUORVEL_PRIVATE_BUS=1 bash "$0" "$@"
-fi
-
 source "$here/../xvfb.sh"
-work=$(mktemp -d)
+private_session_bus "$0" "$@"
+make_work
 pids=()
 orca_log=$work/orca.log
 finish() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    end_processes "${pids[@]}"
     [ -n "${QUORVEL_KEEP_ORCA_LOG:-}" ] && cp "$orca_log" "$QUORVEL_KEEP_ORCA_LOG"
-    rm -rf "$work"
 }
-trap finish EXIT
+at_exit finish
 
 # Orca in English, as the phrases it is heard by: "text", "push button", "selected".
 export LC_ALL=C.UTF-8
@@ -68,12 +61,7 @@ EOF
 
 "$spoken_texts" >"$work/texts.json" || { echo "FAIL: could not get the texts to hear"; exit 1; }
 "$geometry" >"$work/layout" || { echo "FAIL: could not read the window's layout"; exit 1; }
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-pids+=("$xvfb_pid")
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-"$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
-pids+=($!)
+start_desktop window-manager accessibility
 start_orca() {  # start_orca LOG
     orca_log=$1
     orca --replace --debug-file "$orca_log" >"$work/orca.out" 2>&1 &

@@ -11,12 +11,9 @@ command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed"; exit 1
 source "$(dirname "$0")/../checks.sh"
 source "$(dirname "$0")/../xvfb.sh"
 
-work=$(mktemp -d)
-xvfb_pid= app=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+app=
+at_exit 'end_processes "$app"'
+start_desktop
 
 QT_LOGGING_RULES="qt.qpa.events.debug=true" "$program" >/dev/null 2>"$work/stderr.log" &
 app=$!

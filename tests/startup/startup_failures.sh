@@ -21,10 +21,10 @@ lacks() { ! grep -qF "$1" <<<"$2"; }  # lacks TEXT OUTPUT
 dead=900
 while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
 
-work=$(mktemp -d)
+source "$(dirname "$0")/../xvfb.sh"
+make_work
 weston_pid= app_pid=
-xvfb_pid=
-trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null; [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null; wait; rm -rf "$work"' EXIT
+at_exit 'end_processes "$app_pid" "$weston_pid"'
 # A Wayland socket nothing listens on any more, as a compositor that went away can leave one.
 stale=$work/wayland-stale
 python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$stale"
@@ -51,25 +51,18 @@ done
 
 # An X server that goes away while the program runs: Qt would say so in English and end with
 # status 1.
-source "$(dirname "$0")/../xvfb.sh"
-mkdir "$work/x" && mkdir -m 700 "$work/x/runtime"
-if start_xvfb "$work/x"; then
-    XDG_RUNTIME_DIR=$work/x/runtime "$program" >"$work/lost.log" 2>&1 &
-    app_pid=$!
-    check "display lost: the window opened first" test -n "$(wait_for_window "$app_pid" "$title")"
-    kill "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-    wait "$app_pid"
-    status=$?
-    app_pid=
-    output=$(cat "$work/lost.log")
-    check "display lost: exits with a failure status ($status)" test "$status" -ge 1 -a "$status" -lt 128
-    check "display lost: prints only its line" test "$output" = "$lost_line"
-    [ "$output" = "$lost_line" ] || printf '%s\n' "--- display lost: output was:" "$output"
-else
-    check "Xvfb started: $(cat "$work/x/xvfb.log")" false
-fi
+start_desktop
+"$program" >"$work/lost.log" 2>&1 &
+app_pid=$!
+check "display lost: the window opened first" test -n "$(wait_for_window "$app_pid" "$title")"
+stop_x_server
+wait "$app_pid"
+status=$?
+app_pid=
+output=$(cat "$work/lost.log")
+check "display lost: exits with a failure status ($status)" test "$status" -ge 1 -a "$status" -lt 128
+check "display lost: prints only its line" test "$output" = "$lost_line"
+[ "$output" = "$lost_line" ] || printf '%s\n' "--- display lost: output was:" "$output"
 
 # On a compositor that answers, the program's toplevel gets its title and its first frame.
 # Wayland's own protocol log shows both, without a screenshot tool for the headless output.
@@ -77,7 +70,7 @@ wayland_shows_window() {  # wayland_shows_window LOG
     grep -qaF "set_title(\"$title\")" "$1" && grep -qaE 'wl_surface@[0-9]+\.attach\(wl_buffer' "$1"
 }
 if command -v weston >/dev/null; then
-    mkdir -m 700 "$work/runtime"
+    mkdir -p -m 700 "$work/runtime"
     XDG_RUNTIME_DIR=$work/runtime weston --backend=headless-backend.so --socket=quorvel \
         --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
     weston_pid=$!

@@ -30,13 +30,10 @@ QStringList FieldTexts(const Quorvel& window) {
 
 }  // namespace
 
-class AboutWindowTest : public QObject {
+class AboutWindowTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
-    void init() { window_ = ShowMainWindow(); }
-    void cleanup() { window_.reset(); }
-
     void opensOneWindowInFront();
     void laysOutItsControls_data();
     void laysOutItsControls();
@@ -52,8 +49,6 @@ class AboutWindowTest : public QObject {
 
   private:
     Form1* openAbout() { return OpenAboutWindow(*window_); }
-
-    std::unique_ptr<Quorvel> window_;
 };
 
 void AboutWindowTest::opensOneWindowInFront() {

@@ -49,16 +49,10 @@ int EndOfAttributeRuns(QAccessibleTextInterface* text) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
-    void init() { window_ = ShowMainWindow(); }
-    void cleanup() {
-        for (Form1* about : VisibleAboutWindows()) about->close();
-        window_.reset();
-    }
-
     void everyFieldTellsWhereItsTextEnds();
     void aFocusedFieldReportsItsWholeText_data();
     void aFocusedFieldReportsItsWholeText();
@@ -67,9 +61,6 @@ class AccessibilityTest : public QObject {
     void aResultReadsWholeWhenReachedByTab();
     void theMenuBarsItemIsAMenuItem();
     void theAboutWindowIsADialogThatTellsAllItsLines();
-
-  private:
-    std::unique_ptr<Quorvel> window_;
 };
 
 void AccessibilityTest::everyFieldTellsWhereItsTextEnds() {

@@ -77,15 +77,14 @@ QString TableCells(const QString& html) {
 
 Q_DECLARE_METATYPE(PasteWay)
 
-class CopyAndPasteTest : public QObject {
+class CopyAndPasteTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
     void init() {
-        window_ = ShowMainWindow();
+        WindowSuite::init();
         QGuiApplication::clipboard()->clear();
     }
-    void cleanup() { window_.reset(); }
 
     void offersNoCopyBeforeARun();
     void copiesTheInputsARunReadWithItsResults();
@@ -105,9 +104,6 @@ class CopyAndPasteTest : public QObject {
     void takesAPasteThatFillsTheRoomLeftExactly();
     void refusesADropLongerThanTheRoomLeftWithAMessage();
     void takesADropWithoutTheLineEndsThatCloseIt();
-
-  private:
-    std::unique_ptr<Quorvel> window_;
 };
 
 void CopyAndPasteTest::offersNoCopyBeforeARun() {

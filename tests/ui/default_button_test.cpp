@@ -40,23 +40,19 @@ Looks LooksOf(QPushButton* button) {
 
 }  // namespace
 
-class DefaultButtonTest : public QObject {
+class DefaultButtonTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
     void initTestCase() { qInfo("style: %s", qPrintable(QApplication::style()->name())); }
     void init() {
-        window_ = ShowMainWindow();
+        WindowSuite::init();
         // 结束 would end the program: here its press is only counted.
         QObject::disconnect(Button(*window_, "Command2"), &QPushButton::clicked, nullptr, nullptr);
     }
-    void cleanup() { window_.reset(); }
 
     void drawsTheFrameOnTheButtonReturnPresses_data();
     void drawsTheFrameOnTheButtonReturnPresses();
-
-  private:
-    std::unique_ptr<Quorvel> window_;
 };
 
 void DefaultButtonTest::drawsTheFrameOnTheButtonReturnPresses_data() {

@@ -7,9 +7,7 @@ set -uo pipefail
 source "$(dirname "$0")/../xvfb.sh"
 points=$1
 shift
-work=$(mktemp -d)
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_desktop
 mkdir -p "$work/config/gtk-3.0"
 printf '[Settings]\ngtk-font-name=Sans %s\n' "$points" >"$work/config/gtk-3.0/settings.ini"
-start_xvfb "$work" || { echo "gtk_font_run.sh: Xvfb did not start" >&2; exit 1; }
 XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 "$@"

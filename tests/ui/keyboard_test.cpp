@@ -42,25 +42,16 @@ int ChangedPixels(const QImage& before, const QImage& after) {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
-    void init() { window_ = ShowMainWindow(); }
-    void cleanup() {
-        for (Form1* about : VisibleAboutWindows()) about->close();
-        window_.reset();
-    }
-
     void pressesCalculateOnReturnOrEnter_data();
     void pressesCalculateOnReturnOrEnter();
     void movesToTheMenuBarAndOpensAbout_data();
     void movesToTheMenuBarAndOpensAbout();
     void leavesTheMenuBarOnEscape();
     void opensAFieldsContextMenuOnShiftF10();
-
-  private:
-    std::unique_ptr<Quorvel> window_;
 };
 
 void KeyboardTest::pressesCalculateOnReturnOrEnter_data() {

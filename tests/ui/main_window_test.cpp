@@ -22,13 +22,10 @@
 using namespace quorvel;
 using namespace quorvel::test_support;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
-    void init() { window_ = ShowMainWindow(); }
-    void cleanup() { window_.reset(); }
-
     void showsTheStartUpTexts();
     void placesEveryControl_data();
     void placesEveryControl();
@@ -45,9 +42,6 @@ class MainWindowTest : public QObject {
     void copiesInputsAndResultsAsATable();
     void offersTheCopyInEveryFieldsMenu();
     void hasOneAboutItemWithoutDropDown();
-
-  private:
-    std::unique_ptr<Quorvel> window_;
 };
 
 void MainWindowTest::showsTheStartUpTexts() {

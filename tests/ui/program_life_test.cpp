@@ -15,7 +15,7 @@ using namespace quorvel;
 using namespace quorvel::test_support;
 
 // Each case runs the real event loop and checks how it ends, as the program's main() would.
-class ProgramLifeTest : public QObject {
+class ProgramLifeTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
@@ -27,7 +27,7 @@ class ProgramLifeTest : public QObject {
         connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { quitting_ = true; });
     }
     void init() {
-        window_ = ShowMainWindow();
+        WindowSuite::init();
         quitting_ = false;
         steps_ = std::make_unique<QObject>();
         watchdog_.start(10'000);
@@ -35,7 +35,7 @@ class ProgramLifeTest : public QObject {
     void cleanup() {
         watchdog_.stop();
         steps_.reset();  // and with it every step still waiting, which refers to this case
-        window_.reset();
+        WindowSuite::cleanup();
     }
 
     void endsWhenTheMainWindowIsClosed();
@@ -60,7 +60,6 @@ class ProgramLifeTest : public QObject {
     // Whether the loop runs on, and nothing has asked it to end.
     bool running() const { return in_loop_ && !quitting_; }
 
-    std::unique_ptr<Quorvel> window_;
     std::unique_ptr<QObject> steps_;  // the context of this case's steps
     bool in_loop_ = false;
     bool quitting_ = false;

@@ -50,13 +50,10 @@ int StartOffset(const QWidget& window) {
 
 }  // namespace
 
-class ReadOutTest : public QObject {
+class ReadOutTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
-    void init() { window_ = ShowMainWindow(); }
-    void cleanup() { window_.reset(); }
-
     void drawsEachResultAsACellAndKeepsItsText_data();
     void drawsEachResultAsACellAndKeepsItsText();
     void drawsThePlaceholderWhole();
@@ -73,8 +70,6 @@ class ReadOutTest : public QObject {
         for (int i = 0; i < 6; ++i) LineEdit(*window_, kInputFields[i])->setText(inputs[i]);
         ClickCalculate(*window_);
     }
-
-    std::unique_ptr<Quorvel> window_;
 };
 
 void ReadOutTest::drawsEachResultAsACellAndKeepsItsText_data() {

@@ -54,19 +54,13 @@ double DrawnContrast(const QImage& image, QRgb* background = nullptr) {
 
 }  // namespace
 
-class ToolTipTest : public QObject {
+class ToolTipTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
-    void init() { window_ = ShowMainWindow(); }
-    void cleanup() { window_.reset(); }
-
     void drawsAReadOutsTipReadably();
     void changesOnlyAnUnreadableTextColour_data();
     void changesOnlyAnUnreadableTextColour();
-
-  private:
-    std::unique_ptr<Quorvel> window_;
 };
 
 void ToolTipTest::drawsAReadOutsTipReadably() {

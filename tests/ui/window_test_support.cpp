@@ -34,6 +34,15 @@ std::unique_ptr<Quorvel> ShowMainWindow(const QFont& font) {
     return window;
 }
 
+void WindowSuite::init() {
+    window_ = ShowMainWindow();
+}
+
+void WindowSuite::cleanup() {
+    for (Form1* about : VisibleAboutWindows()) about->close();
+    window_.reset();
+}
+
 QLineEdit* LineEdit(const QWidget& window, const char* name) {
     return window.findChild<QLineEdit*>(QString::fromUtf8(name));
 }
@@ -116,8 +125,7 @@ void WithFieldMenu(QLineEdit* field, MenuOpening opening, const std::function<vo
     QWidget* window = field->window();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) qWarning("the field's window is not active");
-    // The menu runs its own event loop; look for it from inside until it shows. The polling
-    // ends with this call, should no menu open.
+    // The menu runs its own event loop: look for it from inside until it shows.
     QTimer look;
     look.callOnTimeout([&look, &use, polls = 0]() mutable {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -31,6 +32,19 @@ std::unique_ptr<Quorvel> ShowMainWindow(const QFont& font);
 QLineEdit* LineEdit(const QWidget& window, const char* name);
 QPushButton* Button(const QWidget& window, const char* name);
 
+/// The window suites' set-up: a shown main window for each test; after it, no About window and
+/// no main window. A suite that needs more calls these from its own init() and cleanup().
+class WindowSuite : public QObject {
+    Q_OBJECT
+
+  protected slots:
+    void init();
+    void cleanup();
+
+  protected:
+    std::unique_ptr<Quorvel> window_;
+};
+
 /// What the next modal message box showed before it was answered.
 struct MessageBoxSeen {
     bool shown = false;
@@ -39,10 +53,8 @@ struct MessageBoxSeen {
     QString button;
 };
 
-/// Waits (from the event loop) for the next modal message box, records it and presses its
-/// button, so a test can click a control that opens one. The wait ends with the returned
-/// timer: keep it no longer than `seen`, so that it can neither outlive the test nor answer a
-/// later test's box.
+/// Records the next modal message box and presses its button, from the event loop. Keep the
+/// returned timer no longer than `seen`, so that it cannot answer a later test's box.
 [[nodiscard]] std::unique_ptr<QTimer> AnswerNextMessageBox(MessageBoxSeen& seen);
 
 /// The About windows now shown.
@@ -80,9 +92,8 @@ enum class MenuOpening { ShiftF10, RightClick };
 /// Opens `field`'s context menu as `opening` says and, once it shows, hands it to `use`, which
 /// must close it.
 void WithFieldMenu(QLineEdit* field, MenuOpening opening, const std::function<void(QMenu&)>& use);
-/// Opens `field`'s context menu (with Shift+F10 unless told otherwise), records it and, when
-/// `choose_copy` is set and 复制输入和结果 is enabled, chooses that item with the keyboard;
-/// otherwise closes the menu.
+/// Opens `field`'s context menu, records it, and chooses 复制输入和结果 with the keyboard when
+/// `choose_copy` is set and it is enabled; otherwise closes the menu.
 FieldMenuSeen UseFieldMenu(QLineEdit* field, bool choose_copy,
                            MenuOpening opening = MenuOpening::ShiftF10);
 

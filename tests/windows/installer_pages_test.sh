@@ -50,7 +50,8 @@ for _ in 1 2 3 4 5 6; do
 done
 offered=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
 check "the folder page offers the installed folder, $folder ($offered)" test "$offered" = "$folder"
-settled_shot "$installer" "$work/folder.png"
+# Its folder field has the focus, where a caret may blink: the lines are counted all the same.
+settled_shot "$installer" "$work/folder.png" || true
 found=$(pages lines "$work/folder.png")
 check "its description is drawn in the $written lines it is written in ($found)" \
     test "${found%% *}" -eq "$written"

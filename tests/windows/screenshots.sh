@@ -36,7 +36,8 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 -- -15
 click_control Command1  # 计算
 away
-settled_shot "$main" "$shots/screenshot-windows.png"
+settled_shot "$main" "$shots/screenshot-windows.png" ||
+    check "the window held still for screenshot-windows.png" false
 picture "$shots/screenshot-windows.png" screenshot-windows.png
 click_control Command2  # 结束
 check_ended_by_itself "$app" 100
@@ -56,7 +57,8 @@ for _ in $(seq 300); do
 done
 check "the installer shows its welcome page" test -n "$installer"
 if [ -n "$installer" ]; then
-    settled_shot "$installer" "$shots/screenshot-installer.png"
+    settled_shot "$installer" "$shots/screenshot-installer.png" ||
+        check "the welcome page held still for its picture" false
     found=$(boxes "$shots/screenshot-installer.png")
     check "the welcome page draws every character, no box in place of one ($found)" test "${found%% *}" -eq 0
     picture "$shots/screenshot-installer.png" screenshot-installer.png

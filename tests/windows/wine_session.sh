@@ -19,11 +19,9 @@ source "$session_dir/wine_desktop.sh"
 use_wine_prefix "$wine_prefix" "${wine_dpi:-96}" "${wine_message_points:-}" ||
     { echo "FAIL: could not make the Wine prefix $wine_prefix"; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
 app=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+at_exit '[ -n "$app" ] && kill "$app" 2>/dev/null; "$WINESERVER" -k 2>/dev/null'
+start_desktop
 
 # Reads where the windows lay out their controls (Command1_X, ..., CLIENT_HEIGHT, MENU_ABOUT_X,
 # ..., ABOUT_Command1_X, ...) from the layout helper, so that the clicks follow the windows
