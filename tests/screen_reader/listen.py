@@ -20,7 +20,6 @@ import pyatspi
 
 WAIT = 10  # seconds for Orca to say what a key press must make it say
 START = 30  # seconds for Orca to start
-ORCA_STOPPED = 3  # the exit status when Orca stopped answering
 
 # Orca says a run of four or more of one symbol as its count.
 SYMBOL_NAMES = {"*": "star"}
@@ -246,8 +245,9 @@ def main():
     try:
         return session(heard, program, texts, layout)
     except OrcaStopped as stop:
-        print("Orca stopped: its log stood still for %d s, at %s" % (WAIT, stop), flush=True)
-        return ORCA_STOPPED
+        print("FAIL: Orca stopped answering: its log stood still for %d s, at %s" % (WAIT, stop),
+              flush=True)
+        return 1
 
 
 def session(heard, program, texts, layout):

@@ -21,9 +21,30 @@ done
 "$python" -c 'import pyatspi' 2>/dev/null ||
     { echo "FAIL: $python has no pyatspi (python3-pyatspi), which Orca needs"; exit 1; }
 
-# A session bus of its own, so that no desktop's screen reader or programs take part.
+# Process namespaces of its own (user and PID, /proc mounted anew), so that Orca's search for
+# other Orcas of this user sees none: it starts without --replace, which kills every other, and a
+# user's own screen reader or another run of this test goes on undisturbed. Where the kernel
+# allows no such namespace the test is skipped: without it the test's Orca would meet theirs.
+if [ -z "${QUORVEL_OWN_PROCESSES:-}" ]; then
+    pid_namespace=(--pid --fork --mount-proc --kill-child)
+    # Without a user namespace where only that is refused (as root can still have the rest).
+    for user_namespace in "--user --map-current-user" ""; do
+        read -ra namespaces <<<"$user_namespace"
+        namespaces+=("${pid_namespace[@]}")
+        if unshare "${namespaces[@]}" true 2>/dev/null; then
+            exec unshare "${namespaces[@]}" env QUORVEL_OWN_PROCESSES=1 bash "$0" "$@"
+        fi
+    done
+    echo "SKIP: this kernel gives no process namespaces of the test's own (unshare --user --pid:" \
+        "$(unshare --user --map-current-user "${pid_namespace[@]}" true 2>&1 | head -n1)), and" \
+        "Orca started beside another one of this user would end it or refuse to start"
+    exit 77
+fi
+# A session bus of its own, so that no desktop's screen reader or programs take part. This shell
+# stays the namespace's first process, which takes in every orphan there.
 if [ -z "${QUORVEL_PRIVATE_BUS:-}" ]; then
-    exec dbus-run-session -- env QUORVEL_PRIVATE_BUS=1 bash "$0" "$@"
+    dbus-run-session -- env QUORVEL_PRIVATE_BUS=1 bash "$0" "$@"
+    exit
 fi
 
 source "$here/../xvfb.sh"
@@ -64,6 +85,11 @@ from orca import debug
 
 if debug.debugFile is not None:
     debug.debugFile.reconfigure(line_buffering=True)
+
+# A name of its own, so that an `orca --replace` started outside, which ends every process of this
+# user named orca, passes this one by.
+with open("/proc/self/comm", "w") as name:
+    name.write("quorvel-orca")
 EOF
 
 "$spoken_texts" >"$work/texts.json" || { echo "FAIL: could not get the texts to hear"; exit 1; }
@@ -74,29 +100,9 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 "$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
 pids+=($!)
-start_orca() {  # start_orca LOG
-    orca_log=$1
-    orca --replace --debug-file "$orca_log" >"$work/orca.out" 2>&1 &
-    orca_pid=$!
-    pids+=("$orca_pid")
-}
-listen() {
-    "$python" "$here/listen.py" "$program" "$work/texts.json" "$work/layout" "$orca_log"
-}
-
-start_orca "$orca_log"
-listen
+orca --debug-file "$orca_log" >"$work/orca.out" 2>&1 &
+pids+=($!)
+"$python" "$here/listen.py" "$program" "$work/texts.json" "$work/layout" "$orca_log"
 status=$?
-# On a loaded machine Orca 43 can stop answering altogether, the keys it is sent included
-# (listen.py tells so by status 3). Then the session runs once more with a new Orca, every check
-# made again.
-if [ "$status" -eq 3 ]; then
-    echo "note: the session again, with a new Orca"
-    kill -KILL "$orca_pid" 2>/dev/null  # a stopped process takes no other signal
-    wait "$orca_pid" 2>/dev/null
-    start_orca "$work/orca-again.log"
-    listen
-    status=$?
-fi
 [ "$status" -eq 0 ] || tail -n 20 "$work/orca.out"
 exit "$status"
