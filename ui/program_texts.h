@@ -37,6 +37,8 @@ namespace quorvel::text {
     TEXT(kCopyInputsAndResults, "复制输入和结果")                                                 \
     /* The About window's button (its title is kAbout). */                                        \
     TEXT(kAboutOk, "确  定")                                                                      \
+    /* Told a screen reader when a calculation gave its results. */                               \
+    TEXT(kResultsCame, "计算完成：%1 %2") /* the first result's caption, its text */              \
     /* Message boxes: the button, and the messages. */                                            \
     TEXT(kMessageOk, "确定")                                                                      \
     TEXT(kTypeMismatch, "类型不匹配")                                                             \

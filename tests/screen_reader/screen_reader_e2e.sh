@@ -68,11 +68,13 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# Speech goes to the debug log alone, with no speech server; no braille display and no sounds.
+# Speech goes to the debug log alone, with no speech server; no braille display, no sounds, and
+# no echo of the keys pressed, which would come between what the program makes it say.
 cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
 {
     "general": {"speechServerFactory": "", "enableBraille": false, "enableSound": false,
-                "enableMouseReview": false, "startingProfile": ["Default", "default"],
+                "enableMouseReview": false,
+                "enableKeyEcho": false, "startingProfile": ["Default", "default"],
                 "activeProfile": ["Default", "default"]},
     "profiles": {"default": {"profile": ["Default", "default"]}},
     "pronunciations": {},
