@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program as a blind user meets it: Orca on an openbox desktop under Xvfb, on a
-# session bus and an accessibility bus of the test's own, with a home and settings of its own.
+# session bus and an accessibility bus of the test's own, with a home and settings of its own, in
+# process namespaces of its own: the user's own screen reader, or another run, is left alone.
 # Orca speaks into its debug log (no speech server is needed); listen.py drives the program with
 # the keyboard and checks what Orca says against the texts spoken_texts prints.
 # Usage: screen_reader_e2e.sh PATH-TO-quorvel PATH-TO-spoken_texts PATH-TO-quorvel_control_geometry
@@ -73,8 +74,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
 {
     "general": {"speechServerFactory": "", "enableBraille": false, "enableSound": false,
-                "enableMouseReview": false,
-                "enableKeyEcho": false, "startingProfile": ["Default", "default"],
+                "enableMouseReview": false, "enableKeyEcho": false,
+                "startingProfile": ["Default", "default"],
                 "activeProfile": ["Default", "default"]},
     "profiles": {"default": {"profile": ["Default", "default"]}},
     "pronunciations": {},

@@ -20,7 +20,8 @@ void PassOnUnlessQuiet(QAccessibleEvent* event) {
         next_handler(event);
         return;
     }
-    // No handler before this one: Qt's own way to the platform's bridge.
+    // No handler before this one: Qt's own way to the platform's bridge. (For a table's event
+    // that way updates the table's model again; the program shows no table.)
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(PassOnUnlessQuiet);
