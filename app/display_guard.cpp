@@ -69,6 +69,17 @@ bool SaysNoDisplay(const HeldMessage& message) {
     return false;
 }
 
+// The platform plugins Qt's fatal message lists, as it lists them ("xcb, offscreen"); empty
+// when it lists none.
+QString AvailablePlugins(const QString& fatal_message) {
+    const QString lead = QStringLiteral("Available platform plugins are: ");
+    const qsizetype start = fatal_message.indexOf(lead);
+    if (start < 0) return {};
+    QString plugins = fatal_message.mid(start + lead.size()).section(QLatin1Char('\n'), 0, 0);
+    if (plugins.endsWith(QLatin1Char('.'))) plugins.chop(1);
+    return plugins.trimmed();
+}
+
 bool FromPluginLoader(const HeldMessage& message) {
     return message.type != QtDebugMsg && SameCategory(message.category, kPluginCategory);
 }
@@ -112,9 +123,14 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
         // installation.
         for (const HeldMessage& earlier : before)
             if (earlier.type == QtDebugMsg) PassOn(earlier);
-        std::fprintf(stderr, "%s\n",
-                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? text::kNoPlatformPlugin
-                                                                    : text::kPlatformPluginAsked);
+        const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+        const QString available = AvailablePlugins(text);
+        if (asked.isEmpty() || available.isEmpty())
+            std::fprintf(stderr, "%s\n", text::kNoPlatformPlugin);
+        else
+            std::fprintf(stderr, "%s\n",
+                         qUtf8Printable(
+                             QString::fromUtf8(text::kPlatformPluginAsked).arg(asked, available)));
     } else {
         for (const HeldMessage& earlier : before) PassOn(earlier);
         // Printed as a critical message: Qt's own handling of a fatal one would abort.

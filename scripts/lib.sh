@@ -29,9 +29,39 @@ ensure_packages() {
     [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null ||
         fail "needs these Debian packages: ${missing[*]}; run as root or install sudo"
     echo "quorvel: installing ${missing[*]}"
-    as_root apt-get update -q || fail "apt-get update failed; check the network and the package sources"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    apt_get update -q || fail "apt-get update failed; check the network and the package sources"
+    apt_get install -y -q --no-install-recommends "${missing[@]}" ||
         fail "could not install ${missing[*]}"
+}
+
+# How long apt_get waits for another program (unattended upgrades, a software centre, another
+# apt) to let go of apt's lock, and how often it tries again, in seconds.
+APT_LOCK_WAIT=${QUORVEL_APT_LOCK_WAIT:-300}
+APT_LOCK_RETRY=${QUORVEL_APT_LOCK_RETRY:-5}
+
+# Runs apt-get "$@" as root, and again every APT_LOCK_RETRY seconds while another program holds
+# apt's lock, for up to APT_LOCK_WAIT seconds; fails with a line saying so when the lock never
+# comes free. Its status is apt-get's.
+apt_get() {
+    local errors status held waited=0
+    errors=$(mktemp) || fail "could not make a temporary file"
+    while :; do
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors"
+        status=$?
+        held=$(grep -m1 -e 'Could not get lock' -e 'Unable to lock' -e 'Unable to acquire the dpkg frontend lock' "$errors")
+        [ "$status" -ne 0 ] && [ -n "$held" ] || break
+        if [ "$waited" -ge "$APT_LOCK_WAIT" ]; then
+            rm -f "$errors"
+            fail "apt's lock is still held after $waited s (${held#E: }); run this again once the program holding it has finished"
+        fi
+        [ "$waited" -eq 0 ] &&
+            echo "quorvel: another program is using apt (${held#E: }); waiting up to $APT_LOCK_WAIT s for it to finish" >&2
+        sleep "$APT_LOCK_RETRY"
+        waited=$((waited + APT_LOCK_RETRY))
+    done
+    cat "$errors" >&2
+    rm -f "$errors"
+    return "$status"
 }
 
 # What building the program needs; dpkg-dev's dpkg-buildflags gives the hardening flags, and

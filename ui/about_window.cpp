@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "control_table.h"
+#include "default_button.h"
 #include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "twips.h"
@@ -98,7 +99,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setMinimumSize(client);
 
     auto* ok = findChild<QPushButton*>(QStringLiteral("Command1"));
-    ok->setDefault(true);
+    // As the main window's: auto-default, without which the styles draw no default frame.
+    new DefaultButton(this, ok);
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &Form1::Command1_Click);
 }

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <iterator>
 #include <span>
 #include <variant>
 
@@ -40,6 +41,14 @@ struct ControlRow {
 
 /// The main window's controls, listed by row as they read on screen.
 std::span<const ControlRow> MainWindowControls();
+
+/// The results in the order of a calculation sheet: the two lengths, then the auxiliary values
+/// in the order they are worked out.
+inline constexpr OutputField kResultsInSheetOrder[] = {
+    OutputField::Text7,  OutputField::Text9,  OutputField::Text10, OutputField::Text11,
+    OutputField::Text12, OutputField::Text13, OutputField::Text14,
+};
+static_assert(std::size(kResultsInSheetOrder) == kOutputFieldCount);
 
 /// The main window's name for an input or read-out field ("Text1", "Text10", ...).
 const char* ControlName(InputField field);

@@ -17,9 +17,12 @@ bool IsIdeograph(QChar c) {
 
 // A text as a cell that a spreadsheet cannot take for a formula. A text that is no number and
 // begins, after any blanks, as a formula does (=, +, - or @) gets the apostrophe that marks a
-// cell's text as text: Excel, LibreOffice and Gnumeric then show it as it is, apostrophe
-// dropped. Otherwise a text in the one field no formula reads could become a live formula in
-// the user's sheet. Numbers, signed ones too, stay as they are.
+// cell's text as text. It is the one mark every sheet takes: Gnumeric makes formulas of =, +,
+// - and @ without it and drops it from the text; Excel and WPS take it as their prefix of a
+// text entry; LibreOffice Calc keeps it, shown, in a text cell, and makes a formula of = without
+// it. (Calc's own mark of a text cell, which Gnumeric ignores, would leave Gnumeric a formula.)
+// Otherwise a text in the one field no formula reads could become a live formula in the user's
+// sheet. Numbers, signed ones too, stay as they are.
 QString InertCell(const QString& text) {
     const auto first = std::ranges::find_if_not(text, [](QChar c) { return c.isSpace(); });
     if (first == text.end() || !QStringView(u"=+-@").contains(*first)) return text;

@@ -22,7 +22,7 @@ QString CaptionWithoutPadding(const QString& caption);
 
 /// The rows as tab-separated lines, one a row, each ending in a line break. A text that is no
 /// number but would read as a formula in a spreadsheet ("=1+2") starts with an apostrophe, the
-/// spreadsheets' mark of a text cell, here and in the HTML.
+/// mark of a text cell that every spreadsheet takes, here and in the HTML.
 QString TableAsText(std::span<const CopiedRow> rows);
 
 /// The rows as an HTML table of two columns, in a whole UTF-8 document that is also

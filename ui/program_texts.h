@@ -37,6 +37,8 @@ namespace quorvel::text {
     TEXT(kCopyInputsAndResults, "复制输入和结果")                                                 \
     /* The About window's button (its title is kAbout). */                                        \
     TEXT(kAboutOk, "确  定")                                                                      \
+    /* Told a screen reader when a calculation gave its results. */                               \
+    TEXT(kResultsCame, "计算完成：%1 %2") /* the first result's caption, its text */              \
     /* Message boxes: the button, and the messages. */                                            \
     TEXT(kMessageOk, "确定")                                                                      \
     TEXT(kTypeMismatch, "类型不匹配")                                                             \
@@ -74,9 +76,10 @@ namespace quorvel::text {
     /* Printed on the terminal when the Qt platform plugin cannot be loaded: the one named by */  \
     /* QT_QPA_PLATFORM, or the default one of the installation. */                                \
     TEXT(kPlatformPluginAsked,                                                                    \
-         "quorvel: 无法加载 QT_QPA_PLATFORM 指定的图形界面插件，"                   \
-         "请改正或删去这个设置 "                                                        \
-         "(the Qt platform plugin named by QT_QPA_PLATFORM could not be loaded)")                 \
+         "quorvel: 无法加载 QT_QPA_PLATFORM 指定的图形界面插件“%1”，"           \
+         "本程序有的是 %2；请改正或删去这个设置 "                                \
+         "(the Qt platform plugin \"%1\" named by QT_QPA_PLATFORM could not be loaded; "          \
+         "this build has %2)") /* the setting, the plugins */                                     \
     TEXT(kNoPlatformPlugin,                                                                       \
          "quorvel: 无法加载图形界面插件，请重新安装本程序 "                    \
          "(the Qt platform plugin could not be loaded)")

@@ -25,11 +25,12 @@
 #include "default_button.h"
 #include "desktop_placement.h"
 #include "error_report.h"
-#include "menu_bar_keys.h"
 #include "field/number_field.h"
+#include "menu_bar_keys.h"
 #include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "readable_tool_tips.h"
+#include "results_announcement.h"
 #include "twips.h"
 
 namespace quorvel {
@@ -209,6 +210,8 @@ void Quorvel::Command1_Click() {
         RunCalculation(fields);
         run.results = fields.texts();
         last_run_ = std::move(run);
+        const NumberField* first = Output(kResultsInSheetOrder[0]);
+        AnnounceResults(*this, CaptionWithoutPadding(first->accessibleName()), first->text());
     } catch (const CalculationError& error) {
         ClearUnwritten(fields.written());
         ReportFailure(error);
@@ -262,17 +265,11 @@ void Quorvel::关于_Click() {
 
 std::vector<CopiedRow> Quorvel::InputsAndResults() const {
     if (!last_run_) return {};
-    // The inputs as the calculation takes them, then its two lengths and the auxiliary values
-    // in the order they are worked out: the order of a calculation sheet.
-    static constexpr OutputField kResultOrder[] = {
-        OutputField::Text7,  OutputField::Text9,  OutputField::Text10, OutputField::Text11,
-        OutputField::Text12, OutputField::Text13, OutputField::Text14,
-    };
-    static_assert(std::size(kResultOrder) == kOutputFieldCount);
+    // The inputs as the calculation takes them, then the results in the order of a sheet.
     std::vector<CopiedRow> rows;
     for (std::size_t i = 0; i < kInputFieldCount; ++i)
         rows.push_back({CaptionWithoutPadding(inputs_[i]->accessibleName()), last_run_->inputs[i]});
-    for (OutputField field : kResultOrder) {
+    for (OutputField field : kResultsInSheetOrder) {
         const auto index = static_cast<std::size_t>(field);
         rows.push_back(
             {CaptionWithoutPadding(outputs_[index]->accessibleName()), last_run_->results[index]});

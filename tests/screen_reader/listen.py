@@ -20,7 +20,6 @@ import pyatspi
 
 WAIT = 10  # seconds for Orca to say what a key press must make it say
 START = 30  # seconds for Orca to start
-ORCA_STOPPED = 3  # the exit status when Orca stopped answering
 
 # Orca says a run of four or more of one symbol as its count.
 SYMBOL_NAMES = {"*": "star"}
@@ -123,9 +122,16 @@ class Listener:
         self.position += 1
         return self.speech.said[self.position - 1]
 
-    def field(self, caption, text, selected):
-        """A field taking the focus: its caption and role, then its whole text."""
-        if self.wait_for(lambda said: said == caption + " text.", "%s announced" % caption) is None:
+    def field(self, caption, text, selected, alone=False):
+        """A field taking the focus: its caption and role, then its whole text. `alone`: these
+        are the first things said since the last check, and the text is said once."""
+        announced = caption + " text."
+        if alone:
+            said = self.next_utterance()
+            if said != announced:
+                self.fail("%s took the focus; Orca said %r first" % (caption, said))
+                return
+        elif self.wait_for(lambda said: said == announced, "%s announced" % caption) is None:
             return
         value = self.next_utterance()
         ends = [" selected."] if selected else [".", " selected."]
@@ -138,6 +144,23 @@ class Listener:
     def exactly(self, phrase, seconds=WAIT):
         if self.wait_for(lambda said: said == phrase, repr(phrase), seconds) is not None:
             print("ok: said %r" % phrase, flush=True)
+
+    def first(self, phrase):
+        """`phrase` is the next thing said, nothing before it."""
+        said = self.next_utterance()
+        if said == phrase:
+            print("ok: said %r first" % phrase, flush=True)
+        else:
+            self.fail("wanted %r first; Orca said %r" % (phrase, said))
+
+    def nothing_said(self, what, since):
+        """Nothing said from the utterance `since` (a position) on holds `what`."""
+        self.speech.read()
+        heard = self.speech.said[since:]
+        if any(what in said for said in heard):
+            self.fail("Orca said %r, among %s" % (what, heard))
+        else:
+            print("ok: no %r among %s" % (what, heard), flush=True)
 
     def mark(self):
         """Where Orca's log is now, for focus_on()."""
@@ -246,8 +269,9 @@ def main():
     try:
         return session(heard, program, texts, layout)
     except OrcaStopped as stop:
-        print("Orca stopped: its log stood still for %d s, at %s" % (WAIT, stop), flush=True)
-        return ORCA_STOPPED
+        print("FAIL: Orca stopped answering: its log stood still for %d s, at %s" % (WAIT, stop),
+              flush=True)
+        return 1
 
 
 def session(heard, program, texts, layout):
@@ -261,23 +285,26 @@ def session(heard, program, texts, layout):
         heard.field(first["caption"], first["text"], selected=False)
         check_field_through_at_spi(heard, app.pid, first["caption"], first["text"], selected=False)
 
+        # Each Tab: the control's caption and role, a field's text once, and nothing else.
         calculated = False
         for control in controls[1:] + [first]:
             key("Tab")
             if "text" not in control:
-                heard.exactly("%s push button." % control["caption"])
+                heard.first("%s push button." % control["caption"])
                 if control["name"] == "Command1":  # 计算
                     key("space")
+                    # The results came, told with the button still focused.
+                    heard.first("notification %s." % texts["results_came"])
                     calculated = True
                 continue
             text = control["result"] if calculated and "result" in control else control["text"]
-            heard.field(control["caption"], text, selected=True)
+            heard.field(control["caption"], text, selected=True, alone=True)
             check_field_through_at_spi(heard, app.pid, control["caption"], text, selected=True)
 
         # The menu bar: F10 reaches its one item, Escape leaves it for the field again.
         since = heard.mark()
         key("F10")
-        heard.exactly(texts["menu_item"] + ".")
+        heard.first(texts["menu_item"] + ".")
         heard.focus_on("menu item", texts["menu_item"], since)
         key("Escape")
         heard.field(first["caption"], first["text"], selected=False)
@@ -294,13 +321,19 @@ def session(heard, program, texts, layout):
         # A spread angle that is no number: the message, then the field to correct, whole.
         key("ctrl+a")
         subprocess.run(["xdotool", "type", texts["not_a_number"]], check=True)
+        since = heard.position
         key("Return")
         error = texts["error"]
         if heard.wait_for(lambda said: error in said, "the error message") is not None:
             print("ok: the error message was read", flush=True)
         heard.exactly("%s push button." % texts["message_ok"])
+        heard.nothing_said(texts["results_came"], since)  # the message box alone tells of it
         key("Return")
         heard.field(first["caption"], texts["not_a_number"], selected=True)
+        # Corrected, and Return in the field: the results came, told with the field focused.
+        subprocess.run(["xdotool", "type", first["text"]], check=True)
+        key("Return")
+        heard.exactly("notification %s." % texts["results_came"])
 
         # A click gives a field the focus, its caret where the click went.
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",

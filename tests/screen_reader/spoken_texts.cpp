@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, as JSON, what a screen reader must say of the windows, for the test that listens to
 // Orca: each focusable control of the main window in tab order, with its name and the text a
-// field holds at start-up; the results of a run of the start-up inputs; the message for a
-// spread angle that is no number; the menu item; the About window's title, lines and button.
-// It builds the windows on the offscreen platform and shows nothing on a display.
+// field holds at start-up; the results of a run of the start-up inputs, and how that run is told;
+// the message for a spread angle that is no number; the menu item; the About window's title, lines
+// and button. It builds the windows on the offscreen platform and shows nothing on a display.
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -18,10 +18,13 @@
 
 #include "about_window.h"
 #include "calculation.h"
+#include "control_table.h"
+#include "copied_table.h"
 #include "error_report.h"
 #include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "quorvel_window.h"
+#include "results_announcement.h"
 #include "start_up_results.h"
 
 namespace {
@@ -61,6 +64,13 @@ int main(int argc, char* argv[]) {
             control = control->nextInFocusChain();
     } while (control != first);
 
+    // A run of the start-up inputs, told by its first result.
+    const char* first_result = quorvel::ControlName(quorvel::kResultsInSheetOrder[0]);
+    const QString results_came = quorvel::ResultsAnnouncementText(
+        quorvel::CaptionWithoutPadding(
+            window.findChild<QLineEdit*>(QString::fromUtf8(first_result))->accessibleName()),
+        results.value(QString::fromUtf8(first_result)).toString());
+
     const QString not_a_number = QStringLiteral("abc");
     const quorvel::CalculationError mismatch(quorvel::ErrorKind::TypeMismatch,
                                              quorvel::InputField::Text1);
@@ -68,6 +78,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("title"), Utf8(quorvel::build_info::kWindowTitle)},
         {QStringLiteral("product"), Utf8(quorvel::build_info::kProductName)},
         {QStringLiteral("controls"), controls},
+        {QStringLiteral("results_came"), results_came},
         {QStringLiteral("not_a_number"), not_a_number},
         {QStringLiteral("error"),
          quorvel::DescribeError(mismatch, first->accessibleName(), not_a_number)},

@@ -10,7 +10,8 @@ set -uo pipefail
 program=$1 title=$2
 export LC_ALL=C.UTF-8
 display_line="quorvel: 需要图形显示环境 (a graphical display is required; none could be opened)"
-plugin_line="quorvel: 无法加载 QT_QPA_PLATFORM 指定的图形界面插件，请改正或删去这个设置 (the Qt platform plugin named by QT_QPA_PLATFORM could not be loaded)"
+# PLUGINS stands for the list of the build's platform plugins, as Qt gives it.
+plugin_line='quorvel: 无法加载 QT_QPA_PLATFORM 指定的图形界面插件“nosuchplugin”，本程序有的是 PLUGINS；请改正或删去这个设置 (the Qt platform plugin "nosuchplugin" named by QT_QPA_PLATFORM could not be loaded; this build has PLUGINS)'
 lost_line="quorvel: 与图形显示的连接已断开，程序只能结束 (the connection to the display was lost)"
 
 source "$(dirname "$0")/../checks.sh"
@@ -36,7 +37,6 @@ cases=(
     "xcb asked for, no display|-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb|$display_line"
     "wayland asked for, no compositor|-u DISPLAY WAYLAND_DISPLAY=wayland-dead QT_QPA_PLATFORM=wayland|$display_line"
     "a Wayland socket nothing answers|-u DISPLAY WAYLAND_DISPLAY=$stale QT_QPA_PLATFORM=wayland|$display_line"
-    "a platform plugin that does not exist|QT_QPA_PLATFORM=nosuchplugin|$plugin_line"
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r name environment expected <<<"$row"
@@ -48,6 +48,21 @@ for row in "${cases[@]}"; do
     check "$name: prints only its line" test "$output" = "$expected"
     [ "$failures" -eq "$before" ] || printf '%s\n' "--- $name: output was:" "$output"
 done
+
+# A platform plugin that does not exist: the line names the setting and the plugins the build
+# has, xcb and offscreen among them (the tests use both); each of the two lists the same.
+output=$(env QT_QPA_PLATFORM=nosuchplugin XDG_RUNTIME_DIR=/nonexistent "$program" 2>&1)
+status=$?
+pattern=$(sed -e 's/[][\\.*^$]/\\&/g' -e 's/PLUGINS/\\(.*\\)/g' <<<"$plugin_line")
+lists=$(sed -n "s/^$pattern\$/\\1|\\2/p" <<<"$output")
+IFS='|' read -r chinese english <<<"$lists"
+check "an unknown plugin: exits with status 1 ($status)" test "$status" -eq 1
+check "an unknown plugin: prints only its line" test -n "$lists" -a "$(wc -l <<<"$output")" -eq 1
+check "an unknown plugin: both halves list the same plugins" test "$chinese" = "$english"
+for plugin in xcb offscreen; do
+    check "an unknown plugin: $plugin is listed" grep -qE "(^|, )$plugin(, |\$)" <<<"$english"
+done
+[ -n "$lists" ] || printf '%s\n' "--- an unknown plugin: output was:" "$output"
 
 # An X server that goes away while the program runs: Qt would say so in English and end with
 # status 1.

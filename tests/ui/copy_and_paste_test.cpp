@@ -160,6 +160,9 @@ void CopyAndPasteTest::putsTheSameTableAsCellsBesideTheText_data() {
                                      << "-0.6";
     QTest::newRow("a sign, no number") << "+x"
                                        << "'+x";
+    // Gnumeric makes a formula of this too, reading @ as =.
+    QTest::newRow("an at sign") << "@x"
+                                << "'@x";
 }
 
 void CopyAndPasteTest::putsTheSameTableAsCellsBesideTheText() {

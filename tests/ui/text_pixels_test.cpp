@@ -706,6 +706,7 @@ class TextPixelsTest : public QObject {
     void mainWindowTextsAreWhole();
     void errorBoxTextsAreWhole();
     void aboutWindowTextsAreWhole();
+    void aboutWindowsButtonDrawsTheDefaultFrame();
     void readOutsShowAsManyCharactersAsUnderFusion();
     void fieldsShowWholeCharactersAndMarkWhatTheyHide_data();
     void fieldsShowWholeCharactersAndMarkWhatTheyHide();
@@ -805,6 +806,41 @@ void TextPixelsTest::aboutWindowTextsAreWhole() {
     qInfo("%d controls checked", checked);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QCOMPARE(checked, 4);
+    about->close();
+}
+
+namespace {
+
+// Whether `button`, a default one, paints otherwise than it would as no default button.
+bool DrawsAsTheDefault(QPushButton* button) {
+    const QImage drawn = button->grab().toImage();
+    button->setDefault(false);
+    const QImage plain = button->grab().toImage();
+    button->setDefault(true);
+    return drawn != plain;
+}
+
+}  // namespace
+
+void TextPixelsTest::aboutWindowsButtonDrawsTheDefaultFrame() {
+    // 确定 is the button Return presses, and looks it wherever 计算 does: a style paints a
+    // default button's frame only round an auto-default one, and elsewhere the face over it.
+    // (Adwaita marks no default button.)
+    auto window = ShowMainWindow();
+    QPushButton* calculate = Button(*window, "Command1");
+    QVERIFY(calculate->isDefault());
+    const bool style_marks_it = DrawsAsTheDefault(calculate);
+    if (!style_marks_it)
+        qInfo("%s draws no default frame", qPrintable(QApplication::style()->name()));
+    Form1* about = OpenAboutWindow(*window);
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    auto* ok = about->findChild<QPushButton*>(QStringLiteral("Command1"));
+    QVERIFY(ok != nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ok));
+    QVERIFY(ok->isDefault());
+    QVERIFY2(DrawsAsTheDefault(ok) == style_marks_it,
+             "确定 is not drawn as the default, as 计算 is");
     about->close();
 }
 

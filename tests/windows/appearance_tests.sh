@@ -10,6 +10,9 @@ set -uo pipefail
 
 wine_prefix=$1 suite=$2
 export WINE_APPEARANCE=classic
+# A run leaves its last look in the prefix, high contrast's colours, which the classic look does
+# not set: each run starts from a new copy of the template, as the first did.
+rm -f "$wine_prefix/.quorvel-ready"
 tools=()
 source "$(dirname "$0")/wine_session.sh"
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d "$WINE_DESKTOP" /f >/dev/null 2>&1 ||

@@ -34,6 +34,7 @@
 #include "clipboard_text.h"
 #include "number_field_accessible.h"
 #include "program_texts.h"
+#include "quiet_text_events.h"
 
 namespace quorvel {
 
@@ -522,6 +523,7 @@ bool NumberField::showsEditingView() const {
 }
 
 void NumberField::focusInEvent(QFocusEvent* event) {
+    const QuietTextEvents quiet(this);
     focus_lent_ = false;
     QLineEdit::focusInEvent(event);
     // Tab selects the whole text; show it from its first character, not scrolled to its end.
@@ -530,6 +532,7 @@ void NumberField::focusInEvent(QFocusEvent* event) {
 }
 
 void NumberField::focusOutEvent(QFocusEvent* event) {
+    const QuietTextEvents quiet(this);
     QLineEdit::focusOutEvent(event);
     caret_blink_.stop();
     update();
