@@ -25,8 +25,8 @@
 #include "default_button.h"
 #include "desktop_placement.h"
 #include "error_report.h"
-#include "menu_bar_keys.h"
 #include "field/number_field.h"
+#include "menu_bar_keys.h"
 #include "program_texts.h"
 #include "quorvel_build_info.h"
 #include "readable_tool_tips.h"
@@ -88,6 +88,8 @@ QString RefusalText(NumberField::Refusal why, qsizetype length, qsizetype room) 
             return QString::fromUtf8(text::kSeveralValues);
         case NumberField::Refusal::NoAnswer:
             return QString::fromUtf8(text::kClipboardNoAnswer);
+        case NumberField::Refusal::NothingToPaste:
+            return QString::fromUtf8(text::kNothingToPaste);
     }
     return {};
 }
