@@ -576,6 +576,8 @@ void NumberField::inputMethodEvent(QInputMethodEvent* event) {
     showCaretAgain();
     recordEdit(before,
                preedit_.isEmpty() ? EditHistory::Kind::Committed : EditHistory::Kind::Composing);
+    // A composition committed or given up: what comes next is a step of its own.
+    if (preedit_.isEmpty()) history_.endRun();
 }
 
 void NumberField::commitInput(const QInputMethodEvent& event) {
