@@ -21,27 +21,9 @@ using namespace quorvel::test_support;
 
 namespace {
 
-struct FieldState {
-    QString text;
-    int cursor = 0;
-    int anchor = 0;
-    bool hasSelection() const { return anchor != cursor; }
-    friend bool operator==(const FieldState&, const FieldState&) = default;
-};
-
-// The text, cursor and selection of `field`, as a line edit reports them.
-FieldState StateOf(const QLineEdit* field) {
-    const int cursor = field->cursorPosition();
-    int anchor = cursor;
-    if (field->hasSelectedText())
-        anchor =
-            cursor == field->selectionStart() ? field->selectionEnd() : field->selectionStart();
-    return {field->text(), cursor, anchor};
-}
-
 // A field's state written as its text with "|" at the cursor and "^" at the selection's
 // anchor, when there is a selection: "^0.4|" is 0.4 selected from its start.
-QString Written(const FieldState& state) {
+QString Written(const TextState& state) {
     QString written = state.text;
     if (state.hasSelection()) {
         const bool anchor_first = state.anchor < state.cursor;
@@ -121,18 +103,6 @@ void SetSelection(QLineEdit* field, int anchor, int cursor) {
         field->setCursorPosition(cursor);
     else
         field->setSelection(anchor, cursor - anchor);
-}
-
-// Lets `text` go over the right end of `field`, as a drag from another program does.
-bool DropText(QWidget* field, const QString& text) {
-    QMimeData dragged;
-    dragged.setText(text);
-    const QPointF at(field->width() - 3, field->height() / 2.0);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(field, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(field, &drop);
-    return drop.isAccepted();
 }
 
 enum class PasteWay { CtrlV, ShiftInsert, Menu, Drop };

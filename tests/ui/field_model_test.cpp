@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "field/number_field.h"
+#include "window_test_support.h"
 
 using quorvel::NumberField;
 
@@ -23,15 +24,7 @@ namespace {
 
 constexpr int kCapacity = NumberField::kCapacity;
 
-struct State {
-    QString text;
-    int cursor = 0;
-    int anchor = 0;
-    friend bool operator==(const State&, const State&) = default;
-    int from() const { return std::min(cursor, anchor); }
-    int to() const { return std::max(cursor, anchor); }
-    bool selection() const { return cursor != anchor; }
-};
+using State = quorvel::test_support::TextState;
 
 // What is on the clipboard for a paste, or dropped.
 enum class Content { Short, Negative, Cell, TwoLines, TooLong, Empty, Fill };
@@ -169,7 +162,7 @@ class Model {
     bool takes(const Step& step) const {
         if (composing_) return IsInputMethod(step.act);
         if (IsMouse(step.act)) return state.text.size() <= kShownWhole;
-        if (step.act == Act::Left || step.act == Act::Right) return !state.selection();
+        if (step.act == Act::Left || step.act == Act::Right) return !state.hasSelection();
         return true;
     }
 
@@ -183,11 +176,11 @@ class Model {
                 kind = Kind::Typing;
                 break;
             case Act::Backspace:
-                if (!state.selection() && state.cursor > 0) state.anchor = state.cursor - 1;
+                if (!state.hasSelection() && state.cursor > 0) state.anchor = state.cursor - 1;
                 replaceSelection({});
                 break;
             case Act::Delete:
-                if (!state.selection() && state.cursor < size) state.anchor = state.cursor + 1;
+                if (!state.hasSelection() && state.cursor < size) state.anchor = state.cursor + 1;
                 replaceSelection({});
                 break;
             case Act::Home:
@@ -257,7 +250,7 @@ class Model {
                 click(step.act);
                 break;
             case Act::Compose:
-                if (!composing_ && state.selection()) replaceSelection({});
+                if (!composing_ && state.hasSelection()) replaceSelection({});
                 composing_ = true;
                 kind = Kind::Composing;
                 break;
@@ -354,7 +347,7 @@ class Model {
             return;
         }
         redo_.clear();
-        if (kind == Kind::Typing && run_ == Run::Typing && !before.selection() &&
+        if (kind == Kind::Typing && run_ == Run::Typing && !before.hasSelection() &&
             undo_.back().after == before) {
             undo_.back().after = state;
         } else if ((kind == Kind::Composing || kind == Kind::Committed) &&
@@ -399,14 +392,7 @@ class Harness {
         field_->setFocus();
     }
 
-    State state() const {
-        const int cursor = field_->cursorPosition();
-        int anchor = cursor;
-        if (field_->hasSelectedText())
-            anchor = cursor == field_->selectionStart() ? field_->selectionEnd()
-                                                        : field_->selectionStart();
-        return {field_->text(), cursor, anchor};
-    }
+    State state() const { return quorvel::test_support::StateOf(field_); }
 
     void apply(const Step& step, const State& model) {
         const int y = field_->height() / 2;
@@ -471,15 +457,9 @@ class Harness {
                 else
                     key(Qt::Key_Insert, Qt::ShiftModifier);
                 break;
-            case Act::Drop: {
-                QMimeData dragged;
-                dragged.setText(ContentText(step.content, model));
-                QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(field_, &enter);
-                QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(field_, &drop);
+            case Act::Drop:
+                quorvel::test_support::DropText(field_, ContentText(step.content, model));
                 break;
-            }
             case Act::ClickStart:
                 QTest::mouseClick(field_, Qt::LeftButton, {}, start);
                 break;

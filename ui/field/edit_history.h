@@ -50,8 +50,9 @@ class EditHistory {
 
     /// The most steps kept; the oldest go first.
     static constexpr std::size_t kMostSteps = 1000;
-    /// The most characters the kept states hold together (16 MB); the oldest go first.
-    static constexpr qsizetype kMostCharacters = 8 * 1024 * 1024;
+    /// The most characters the kept states hold together (8 MB, less where a step's state is
+    /// the next one's, which they share); the oldest go first.
+    static constexpr qsizetype kMostCharacters = 4 * 1024 * 1024;
 
   private:
     struct Step {

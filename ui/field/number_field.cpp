@@ -261,7 +261,7 @@ void NumberField::pasteFrom(QClipboard::Mode mode) {
 
 ClipboardText::Outcome NumberField::paste(QClipboard::Mode mode, bool over_selection) {
     using Outcome = ClipboardText::Outcome;
-    if (isReadOnly()) return Outcome::Text;
+    if (isReadOnly()) return Outcome::Text;  // no paste is offered, so none is refused
     ClipboardText got = ReadClipboardText(mode);
     if (got.outcome == Outcome::NoAnswer) refuseLater(Refusal::NoAnswer, 0);
     // Nothing to put there: the field and its selection stay as they were.
@@ -561,19 +561,19 @@ QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void NumberField::inputMethodEvent(QInputMethodEvent* event) {
     const EditState before = editState();
-    editing_ = true;
-    if (!isReadOnly() && (!event->commitString().isEmpty() || event->replacementLength() > 0)) {
+    const bool outer = !std::exchange(editing_, true);
+    if (!isReadOnly() && (!event->commitString().isEmpty() || event->replacementLength() > 0))
         commitInput(*event);
-    } else {
+    else
         QLineEdit::inputMethodEvent(event);
-    }
-    editing_ = false;
+    if (outer) editing_ = false;
     preedit_ = event->preeditString();
     preedit_cursor_ = static_cast<int>(preedit_.size());
     for (const QInputMethodEvent::Attribute& attribute : event->attributes())
         if (attribute.type == QInputMethodEvent::Cursor) preedit_cursor_ = attribute.start;
     view_follows_cursor_ = true;
     showCaretAgain();
+    if (!outer) return;
     recordEdit(before,
                preedit_.isEmpty() ? EditHistory::Kind::Committed : EditHistory::Kind::Composing);
     // A composition committed or given up: what comes next is a step of its own.
@@ -825,7 +825,7 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const EditState before = editState();
-    editing_ = true;
+    const bool outer = !std::exchange(editing_, true);
     if (event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
         event->accept();
@@ -838,6 +838,7 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
         view_follows_cursor_ = true;
         update();
     }
+    if (!outer) return;
     editing_ = false;
     // A typed character in place of the selection, or at the cursor, goes on a run of typing.
     const QString typed = event->text();
