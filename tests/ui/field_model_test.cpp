@@ -636,12 +636,12 @@ class FieldModelTest : public QObject {
 
 void FieldModelTest::doesWhatTheModelSaysAtEveryStep_data() {
     QTest::addColumn<unsigned>("seed");
-    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) QTest::addRow("seed %u", seed) << seed;
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) QTest::addRow("seed %u", seed) << seed;
 }
 
 void FieldModelTest::doesWhatTheModelSaysAtEveryStep() {
     QFETCH(unsigned, seed);
-    constexpr std::size_t kSteps = 3000;
+    constexpr std::size_t kSteps = 4000;
     std::mt19937 random(seed);
     std::vector<Step> steps;
     for (std::size_t i = 0; i < kSteps; ++i) steps.push_back(RandomStep(random));
