@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTest>
 
 #include "field/number_field.h"
@@ -115,6 +116,10 @@ class FieldEditingTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() {
+        // A third click is told by place here, not by time: a slow machine decides nothing.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(1'000'000);
+    }
     void init() {
         window_ = ShowMainWindow();
         QGuiApplication::clipboard()->clear();
