@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
 #include <deque>
@@ -93,9 +92,11 @@ QString Described(const Step& step) {
                                        "compose",
                                        "commit",
                                        "cancel composition"};
+    static_assert(std::size(acts) == static_cast<std::size_t>(Act::Cancel) + 1);
     static const char* const contents[] = {"\"12\"",           "\"-3.5\"",     "\"4\\r\\n\"",
                                            "\"1\\n2\"",        "32768 digits", "nothing",
                                            "digits to fill it"};
+    static_assert(std::size(contents) == static_cast<std::size_t>(Content::Fill) + 1);
     QString line = QString::fromLatin1(acts[static_cast<int>(step.act)]);
     switch (step.act) {
         case Act::Type:
