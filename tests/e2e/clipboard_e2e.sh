@@ -7,10 +7,10 @@
 # message box (titled PRODUCT-NAME). The optimised build must also give back the memory a refused
 # paste took.
 # Usage: clipboard_e2e.sh PATH-TO-quorvel PATH-TO-quorvel_control_geometry WINDOW-TITLE
-#        PRODUCT-NAME MEMORY-LIMIT-KIB (0: no limit, for a sanitizer's build)
+#        PRODUCT-NAME MEMORY-LIMIT-KIB (0: no limit, for a sanitizer's build) MENU-BOUND-MS
 set -uo pipefail
 
-program=$1 geometry=$2 title=$3 product=$4 limit=$5
+program=$1 geometry=$2 title=$3 product=$4 limit=$5 menu_bound=$6
 for tool in Xvfb xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
@@ -109,10 +109,11 @@ open_menu() {  # open_menu WAY [without]: with "without", the same input, that o
     fi
 }
 for way in right-click shift+F10; do
-    # "At once" is 100 ms of the program's own. The tools that click and look take time of
-    # their own besides (xdotool's click alone waits 100 ms, and each tool started on a loaded
-    # machine tens more), so what the same input and one look take with no menu to open is
-    # measured just before, and allowed on top.
+    # "At once" is MENU-BOUND-MS of the program's own: 100 ms, where it takes some 20 and a
+    # menu that asked the clipboard would take Qt's five seconds. The tools that click and
+    # look take time of their own besides (xdotool's click alone waits 100 ms, and each tool
+    # started on a loaded machine tens more), so what the same input and one look take with
+    # no menu to open is measured just before, and allowed on top.
     click_control Text1  # the keys go to the field, and so the window
     start=$(now_ms)
     open_menu $way without
@@ -123,7 +124,7 @@ for way in right-click shift+F10; do
     until [ -n "$(popup)" ] || [ $(($(now_ms) - start)) -gt 10000 ]; do :; done
     took=$(($(now_ms) - start))
     check "owner stopped, $way: the menu opens at once ($took ms, the tools' own $tools ms)" \
-        test "$took" -le $((100 + tools))
+        test "$took" -le $((menu_bound + tools))
     [ -n "$(popup)" ] || continue
     xdotool key p  # 粘贴(&P)
     wait_until '[ -n "$(message_box)" ]' 12
