@@ -63,6 +63,7 @@ namespace quorvel::text {
     TEXT(kClipboardNoAnswer,                                                                      \
          "剪贴板没有回应：复制这段文本的程序没有及时交出它。"            \
          "框中的文本没有改动；请在那个程序中重新复制，再粘贴。")                                  \
+    TEXT(kNothingToPaste, "剪贴板里没有可以粘贴的文本。框中的文本没有改动。")                  \
     TEXT(kSeveralValues,                                                                          \
          "粘贴的文本有多行或多个单元格：一个框只能填入一个值。框中的文本没有改动。")              \
     /* Printed on the terminal when no display can be opened. */                                  \

@@ -89,6 +89,8 @@ QString RefusalText(NumberField::Refusal why, qsizetype length, qsizetype room) 
             return QString::fromUtf8(text::kSeveralValues);
         case NumberField::Refusal::NoAnswer:
             return QString::fromUtf8(text::kClipboardNoAnswer);
+        case NumberField::Refusal::NothingToPaste:
+            return QString::fromUtf8(text::kNothingToPaste);
     }
     return {};
 }

@@ -7,10 +7,10 @@
 # message box (titled PRODUCT-NAME). The optimised build must also give back the memory a refused
 # paste took.
 # Usage: clipboard_e2e.sh PATH-TO-quorvel PATH-TO-quorvel_control_geometry WINDOW-TITLE
-#        PRODUCT-NAME MEMORY-LIMIT-KIB (0: no limit, for a sanitizer's build)
+#        PRODUCT-NAME MEMORY-LIMIT-KIB (0: no limit, for a sanitizer's build) MENU-BOUND-MS
 set -uo pipefail
 
-program=$1 geometry=$2 title=$3 product=$4 limit=$5
+program=$1 geometry=$2 title=$3 product=$4 limit=$5 menu_bound=$6
 for tool in Xvfb xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
@@ -85,7 +85,60 @@ box=$(message_box)
 check "owner stopped: a message says it did not answer" test -n "$box"
 [ -z "$box" ] || dismiss_box
 check "owner stopped: 张角 keeps its text" holds Text1 15
+
 end_owner
+
+# The field's menu while the owner is stopped, opened with the mouse and with the keyboard. It
+# asks the clipboard nothing, so it opens at once: a menu that asked would wait Qt's five
+# seconds for each answer. Its 粘贴 then says that the clipboard did not answer.
+serve "$work/twenty" clipboard
+kill -STOP "$owner"
+popup() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$window" | head -n1; }
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+open_menu() {  # open_menu WAY [without]: with "without", the same input, that opens no menu
+    if [ "$1" = right-click ]; then
+        click_control Text1 "$([ $# -gt 1 ] && echo 1 || echo 3)"
+    else
+        xdotool key --clearmodifiers "$([ $# -gt 1 ] && echo shift || echo shift+F10)"
+    fi
+}
+for way in right-click shift+F10; do
+    # "At once" is MENU-BOUND-MS of the program's own: 100 ms, where it takes some 20 and a
+    # menu that asked the clipboard would take Qt's five seconds. The tools that click and
+    # look take time of their own besides (xdotool's click alone waits 100 ms, and each tool
+    # started on a loaded machine tens more), so what the same input and one look take with
+    # no menu to open is measured just before, and allowed on top.
+    click_control Text1  # the keys go to the field, and so the window
+    start=$(now_ms)
+    open_menu $way without
+    [ -z "$(popup)" ] || { check "$way: no menu was open before" false; xdotool key Escape; }
+    tools=$(($(now_ms) - start))
+    start=$(now_ms)
+    open_menu $way
+    until [ -n "$(popup)" ] || [ $(($(now_ms) - start)) -gt 10000 ]; do :; done
+    took=$(($(now_ms) - start))
+    check "owner stopped, $way: the menu opens at once ($took ms, the tools' own $tools ms)" \
+        test "$took" -le $((menu_bound + tools))
+    [ -n "$(popup)" ] || continue
+    xdotool key p  # 粘贴(&P)
+    wait_until '[ -n "$(message_box)" ]' 12
+    box=$(message_box)
+    check "owner stopped, $way: 粘贴 says the clipboard did not answer" test -n "$box"
+    [ -z "$box" ] || dismiss_box
+done
+end_owner
+check "owner stopped, the menu's 粘贴: 张角 keeps its text" holds Text1 15
+
+# Two lines middle-clicked in from the primary selection are refused whole, as every paste is.
+printf '6.51\n2' >"$work/two-lines"
+serve "$work/two-lines" primary
+click_control Text2 2
+wait_until '[ -n "$(message_box)" ]' 10
+box=$(message_box)
+check "two lines, middle click: a message says why" test -n "$box"
+[ -z "$box" ] || dismiss_box
+end_owner
+check "two lines, middle click: 墙顶宽 keeps its text" holds Text2 0.4
 at_start=$(resident)  # a message box has been shown
 
 # Texts far too long for a field, pasted with Ctrl+V over the whole text, and middle-clicked in

@@ -354,22 +354,6 @@ void CopyAndPasteTest::takesAPasteThatFillsTheRoomLeftExactly() {
     QCOMPARE(angle->text(), QStringLiteral("15") + digits);
 }
 
-namespace {
-
-// Lets `text` go over the right end of `field`, as a drag from another program does.
-bool DropText(QLineEdit* field, const QString& text) {
-    QMimeData dragged;
-    dragged.setText(text);
-    const QPointF at(field->width() - 3, field->height() / 2.0);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(field, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(field, &drop);
-    return drop.isAccepted();
-}
-
-}  // namespace
-
 void CopyAndPasteTest::refusesADropLongerThanTheRoomLeftWithAMessage() {
     QLineEdit* width = LineEdit(*window_, "Text2");
     MessageBoxSeen box;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +117,26 @@ QWidget* ShownToolTipLabel() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->inherits("QTipLabel") && window->isVisible()) return window;
     return nullptr;
+}
+
+TextState StateOf(const QLineEdit* field) {
+    const int cursor = field->cursorPosition();
+    int anchor = cursor;
+    if (field->hasSelectedText())
+        anchor =
+            cursor == field->selectionStart() ? field->selectionEnd() : field->selectionStart();
+    return {field->text(), cursor, anchor};
+}
+
+bool DropText(QWidget* field, const QString& text) {
+    QMimeData dragged;
+    dragged.setText(text);
+    const QPointF at(field->width() - 3, field->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &drop);
+    return drop.isAccepted();
 }
 
 void WithFieldMenu(QLineEdit* field, MenuOpening opening, const std::function<void(QMenu&)>& use) {

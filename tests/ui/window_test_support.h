@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -78,6 +79,25 @@ struct FieldMenuSeen {
     bool has_copy = false;  // 复制输入和结果
     bool copy_enabled = false;
 };
+
+/// A line edit's text, cursor and selection: `anchor` is where the selection starts from, and
+/// equals `cursor` when nothing is selected.
+struct TextState {
+    QString text;
+    int cursor = 0;
+    int anchor = 0;
+    bool hasSelection() const { return anchor != cursor; }
+    int from() const { return std::min(cursor, anchor); }
+    int to() const { return std::max(cursor, anchor); }
+    friend bool operator==(const TextState&, const TextState&) = default;
+};
+
+/// The state of `field`, as it reports it.
+TextState StateOf(const QLineEdit* field);
+
+/// Lets `text` go over the right end of `field` and drops it there, as a drag from another
+/// program does; whether the field took it.
+bool DropText(QWidget* field, const QString& text);
 
 /// The tool tip `widget` shows when the pointer rests on it now, or an empty text when none.
 /// The tip is left shown, for ShownToolTipLabel().

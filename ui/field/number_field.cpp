@@ -89,9 +89,68 @@ NumberField::NumberField(const QString& text, Role role, QWidget* parent)
     connect(this, &QLineEdit::textChanged, this, [this] {
         view_follows_cursor_ = true;
         update();
+        // A text the program set, by whatever way, is no step of the user's to undo.
+        if (!editing_) history_.clear();
+    });
+    // A run of typing ends where the cursor goes elsewhere, by the mouse or a screen reader.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!editing_) history_.endRun();
+    });
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (!editing_) history_.endRun();
     });
     setText(text);
     setCursorPosition(0);
+}
+
+void NumberField::setText(const QString& text) {
+    QLineEdit::setText(text);
+    history_.clear();  // the same text again is a new text too
+}
+
+EditState NumberField::editState() const {
+    const int cursor = cursorPosition();
+    int anchor = cursor;
+    if (hasSelectedText()) anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
+    return {text(), cursor, anchor};
+}
+
+void NumberField::editAs(EditHistory::Kind kind, const std::function<void()>& edit) {
+    const EditState before = editState();
+    const bool outer = !std::exchange(editing_, true);
+    edit();
+    if (!outer) return;  // part of a larger edit, which records it
+    editing_ = false;
+    recordEdit(before, kind);
+}
+
+void NumberField::recordEdit(const EditState& before, EditHistory::Kind kind) {
+    const EditState after = editState();
+    if (after.text != before.text)
+        history_.record(before, after, kind);
+    else if (after != before)
+        history_.endRun();
+}
+
+void NumberField::applyState(const EditState& state) {
+    const bool outer = !std::exchange(editing_, true);
+    if (text() != state.text) QLineEdit::setText(state.text);
+    if (state.hasSelection())
+        setSelection(state.anchor, state.cursor - state.anchor);
+    else
+        setCursorPosition(state.cursor);
+    if (outer) editing_ = false;
+}
+
+void NumberField::undoEdit() {
+    // While a composition is open its keys are the input method's, and its text not yet ours.
+    if (isReadOnly() || !preedit_.isEmpty()) return;
+    if (const std::optional<EditState> state = history_.undo()) applyState(*state);
+}
+
+void NumberField::redoEdit() {
+    if (isReadOnly() || !preedit_.isEmpty()) return;
+    if (const std::optional<EditState> state = history_.redo()) applyState(*state);
 }
 
 QRect NumberField::textArea() const {
@@ -201,34 +260,70 @@ void NumberField::pasteFrom(QClipboard::Mode mode) {
     paste(mode, true);
 }
 
-void NumberField::paste(QClipboard::Mode mode, bool over_selection) {
-    if (isReadOnly()) return;
+ClipboardText::Outcome NumberField::paste(QClipboard::Mode mode, bool over_selection) {
+    using Outcome = ClipboardText::Outcome;
+    if (isReadOnly()) return Outcome::Text;  // no paste is offered, so none is refused
     ClipboardText got = ReadClipboardText(mode);
-    if (got.outcome == ClipboardText::Outcome::NoAnswer) refuseLater(Refusal::NoAnswer, 0);
+    if (got.outcome == Outcome::NoAnswer) refuseLater(Refusal::NoAnswer, 0);
     // Nothing to put there: the field and its selection stay as they were.
-    if (got.outcome != ClipboardText::Outcome::Text) return;
+    if (got.outcome != Outcome::Text) return got.outcome;
     QString& text = got.text;
     // One spreadsheet cell comes with the line break or tab that ends it; a single-line box
     // drops those.
     const auto last = std::find_if_not(text.crbegin(), text.crend(), EndsLineOrCell);
     text.truncate(text.crend() - last);
-    if (text.isEmpty()) return;
-    if (!mayTake(text, this->text().size() - (over_selection ? selectionLength() : 0))) return;
-    if (!over_selection) deselect();
-    insert(text);  // through the length limit, as every edit
+    if (text.isEmpty()) return Outcome::Nothing;
+    if (!mayTake(text, this->text().size() - (over_selection ? selectionLength() : 0)))
+        return Outcome::Text;
+    editAs(EditHistory::Kind::Other, [this, &text, over_selection] {
+        if (!over_selection) deselect();
+        insert(text);  // through the length limit, as every edit
+    });
+    return Outcome::Text;
 }
 
 QMenu* NumberField::createContextMenu() {
-    QMenu* menu = createStandardContextMenu();
-    // QLineEdit's 粘贴 is told apart by the slot it is connected to, never by its text. Qt 6.4
-    // connects it by signature, so only a disconnect by meta-method finds that connection.
-    const QMetaObject& line_edit = QLineEdit::staticMetaObject;
-    const QMetaMethod paste = line_edit.method(line_edit.indexOfSlot("paste()"));
-    const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
-    for (QAction* action : menu->actions())
-        if (disconnect(action, triggered, this, paste))
-            connect(action, &QAction::triggered, this,
-                    [this] { pasteFrom(QClipboard::Clipboard); });
+    // Built here rather than by QLineEdit, whose menu reads the whole clipboard to decide on
+    // 粘贴, and waits seconds for an owner that does not answer. Its texts are Qt's own, in the
+    // words of Qt's translations.
+    auto* menu = new QMenu(this);
+    const bool editable = !isReadOnly();
+    const auto item = [this, menu](const char* text, QKeySequence::StandardKey key,
+                                   const char* icon, bool enabled, auto&& act) {
+        QString label = QLineEdit::tr(text);
+        const QKeySequence keys(key);
+        if (!keys.isEmpty() &&
+            !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) &&
+            QGuiApplication::styleHints()->showShortcutsInContextMenus())
+            label += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(label);
+        if (const QIcon themed = QIcon::fromTheme(QLatin1String(icon)); !themed.isNull())
+            action->setIcon(themed);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, act);
+    };
+    const bool selected = hasSelectedText();
+    if (editable) {
+        item("&Undo", QKeySequence::Undo, "edit-undo", history_.canUndo() && preedit_.isEmpty(),
+             [this] { undoEdit(); });
+        item("&Redo", QKeySequence::Redo, "edit-redo", history_.canRedo() && preedit_.isEmpty(),
+             [this] { redoEdit(); });
+        menu->addSeparator();
+        item("Cu&t", QKeySequence::Cut, "edit-cut", selected,
+             [this] { editAs(EditHistory::Kind::Other, [this] { cut(); }); });
+    }
+    item("&Copy", QKeySequence::Copy, "edit-copy", selected, [this] { copy(); });
+    if (editable) {
+        item("&Paste", QKeySequence::Paste, "edit-paste", true, [this] {
+            if (paste(QClipboard::Clipboard, true) == ClipboardText::Outcome::Nothing)
+                refuseLater(Refusal::NothingToPaste, 0);
+        });
+        item("Delete", QKeySequence::UnknownKey, "edit-delete", selected,
+             [this] { editAs(EditHistory::Kind::Other, [this] { del(); }); });
+    }
+    menu->addSeparator();
+    item("Select All", QKeySequence::SelectAll, "edit-select-all",
+         !text().isEmpty() && selectionLength() != text().size(), [this] { selectAllFromStart(); });
     return menu;
 }
 
@@ -466,13 +561,62 @@ QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void NumberField::inputMethodEvent(QInputMethodEvent* event) {
-    QLineEdit::inputMethodEvent(event);
+    const EditState before = editState();
+    const bool outer = !std::exchange(editing_, true);
+    if (!isReadOnly() && (!event->commitString().isEmpty() || event->replacementLength() > 0))
+        commitInput(*event);
+    else
+        QLineEdit::inputMethodEvent(event);
+    if (outer) editing_ = false;
     preedit_ = event->preeditString();
     preedit_cursor_ = static_cast<int>(preedit_.size());
     for (const QInputMethodEvent::Attribute& attribute : event->attributes())
         if (attribute.type == QInputMethodEvent::Cursor) preedit_cursor_ = attribute.start;
     view_follows_cursor_ = true;
     showCaretAgain();
+    if (!outer) return;
+    recordEdit(before,
+               preedit_.isEmpty() ? EditHistory::Kind::Committed : EditHistory::Kind::Composing);
+    // A composition committed or given up: what comes next is a step of its own.
+    if (preedit_.isEmpty()) history_.endRun();
+}
+
+void NumberField::commitInput(const QInputMethodEvent& event) {
+    // QLineEdit would place the replacement after it has deleted the selection, by positions
+    // it no longer checks against the text: it deletes other characters than those named, or
+    // leaves a selection over the commit. Here the commit takes the selection's place, as a
+    // typed character does, and then the characters named around the cursor, as far as there
+    // are any.
+    const QString commit = event.commitString();
+    const int selected_from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int selected_length = selectionLength();
+    const int rest = static_cast<int>(text().size()) - selected_length;
+    const int from = std::clamp(selected_from + event.replacementStart(), 0, rest);
+    const int to = std::clamp(
+        selected_from + event.replacementStart() + std::max(0, event.replacementLength()), from,
+        rest);
+    const qsizetype length = rest - (to - from) + commit.size();
+    // The composition this commit ends goes first, so that moving the cursor commits nothing.
+    if (!preedit_.isEmpty()) {
+        QInputMethodEvent end;
+        QLineEdit::inputMethodEvent(&end);
+    }
+    if (length > kCapacity) {
+        refuseLater(Refusal::TooLong, length);
+    } else {
+        if (selected_length > 0) del();
+        if (from < to)
+            setSelection(from, to - from);
+        else
+            setCursorPosition(from);
+        if (!commit.isEmpty())
+            insert(commit);
+        else if (from < to)
+            del();
+    }
+    // What the event says besides: the next composition, the cursor or a selection.
+    QInputMethodEvent next(event.preeditString(), event.attributes());
+    QLineEdit::inputMethodEvent(&next);
 }
 
 int NumberField::positionAt(qreal x, bool dragging) {
@@ -533,6 +677,7 @@ void NumberField::focusInEvent(QFocusEvent* event) {
 
 void NumberField::focusOutEvent(QFocusEvent* event) {
     const QuietTextEvents quiet(this);
+    history_.endRun();
     QLineEdit::focusOutEvent(event);
     caret_blink_.stop();
     update();
@@ -551,12 +696,20 @@ void NumberField::mousePressEvent(QMouseEvent* event) {
         QLineEdit::mousePressEvent(event);  // the menu button, or the input method's click
         return;
     }
+    history_.endRun();
     const QPoint at = event->position().toPoint();
-    // A third click soon after a double one keeps the whole number selected.
-    if (event->button() == Qt::LeftButton && since_double_click_.isValid() &&
+    // A third click soon after a double one keeps the whole number selected; a drag from it
+    // keeps it whole.
+    const bool third =
+        event->button() == Qt::LeftButton && since_double_click_.isValid() &&
         since_double_click_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
         (at - double_click_at_).manhattanLength() <
-            QGuiApplication::styleHints()->startDragDistance()) {
+            QGuiApplication::styleHints()->startDragDistance();
+    // Only the click right after a double one is a third; a later one is a click of its own.
+    since_double_click_.invalidate();
+    whole_by_clicks_ = third;
+    if (third) {
+        drag_anchor_ = -1;
         selectAllFromStart();
         event->accept();
         return;
@@ -579,6 +732,12 @@ void NumberField::mousePressEvent(QMouseEvent* event) {
 }
 
 void NumberField::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) && whole_by_clicks_ && preedit_.isEmpty()) {
+        event->accept();
+        return;
+    }
+    // The text may have changed since the press (an input method, a key): the anchor stays in it.
+    drag_anchor_ = std::min(drag_anchor_, static_cast<int>(text().size()));
     if (!(event->buttons() & Qt::LeftButton) || drag_anchor_ < 0 || !preedit_.isEmpty()) {
         QLineEdit::mouseMoveEvent(event);
         return;
@@ -598,6 +757,7 @@ void NumberField::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     drag_anchor_ = -1;
+    whole_by_clicks_ = true;
     since_double_click_.start();
     double_click_at_ = event->position().toPoint();
     selectAllFromStart();
@@ -621,6 +781,10 @@ void NumberField::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void NumberField::dropEvent(QDropEvent* event) {
+    editAs(EditHistory::Kind::Other, [this, event] { dropText(event); });
+}
+
+void NumberField::dropText(QDropEvent* event) {
     if (isReadOnly() || event->source() == this) {
         // Moved or copied within the field: no longer than what it holds, and the length limit
         // stands for the rest.
@@ -653,20 +817,39 @@ void NumberField::requestContextMenuFromKeyboard() {
 }
 
 void NumberField::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste)) {
-        pasteFrom(QClipboard::Clipboard);
+    // The field's own history, never QLineEdit's: that one replays single characters, and its
+    // redo can put them back elsewhere.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        if (event->matches(QKeySequence::Undo))
+            undoEdit();
+        else
+            redoEdit();
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
-    // Ctrl+A shows the whole selection from its start, as Tab does; after any other key the
-    // view goes where the cursor is, even one that did not move.
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAllFromStart();
-        return;
+    const EditState before = editState();
+    const bool outer = !std::exchange(editing_, true);
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFrom(QClipboard::Clipboard);
+        event->accept();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAllFromStart();  // the selection shown from its start, as Tab shows it
+        event->accept();
+    } else {
+        QLineEdit::keyPressEvent(event);
+        // After any other key the view goes where the cursor is, even one that did not move.
+        view_follows_cursor_ = true;
+        update();
     }
-    view_follows_cursor_ = true;
-    update();
+    if (!outer) return;
+    editing_ = false;
+    // A typed character in place of the selection, or at the cursor, goes on a run of typing.
+    const QString typed = event->text();
+    const int from = std::min(before.cursor, before.anchor);
+    const int to = std::max(before.cursor, before.anchor);
+    const bool typing = !typed.isEmpty() && typed.front().isPrint() &&
+                        text() == before.text.left(from) + typed + before.text.mid(to);
+    recordEdit(before, typing ? EditHistory::Kind::Typing : EditHistory::Kind::Other);
 }
 
 void NumberField::resizeEvent(QResizeEvent* event) {

@@ -7,7 +7,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QString>
+#include <functional>
 
+#include "clipboard_text.h"
+#include "edit_history.h"
 #include "whole_character_line.h"
 
 class QMenu;
@@ -26,6 +29,10 @@ namespace quorvel {
 /// would round it (an input with the mark, as the digits typed are more than those shown), any
 /// other text from its start; with the focus, it scrolls as a line edit does, by whole
 /// characters. Its text, and what it copies and tells a screen reader, stay whole.
+///
+/// It keeps its own undo and redo, of whole states (text, cursor and selection): one step for
+/// a run of typed characters, a paste, a cut, a delete, a drop or an input method's commit. A
+/// text set by the program starts that history afresh.
 class NumberField : public QLineEdit {
     Q_OBJECT
 
@@ -33,16 +40,29 @@ class NumberField : public QLineEdit {
     enum class Role { Input, ReadOut };
     /// Why an edit or a paste was refused.
     enum class Refusal {
-        TooLong,        // an edit that would make the text longer than the field holds
-        PasteTooLong,   // a paste or drop of more characters than the field has room for
-        SeveralValues,  // a paste of several lines or cells
-        NoAnswer,       // the program holding the clipboard did not answer in time
+        TooLong,         // an edit that would make the text longer than the field holds
+        PasteTooLong,    // a paste or drop of more characters than the field has room for
+        SeveralValues,   // a paste of several lines or cells
+        NoAnswer,        // the program holding the clipboard did not answer in time
+        NothingToPaste,  // the menu's paste found no text on the clipboard
     };
 
     /// The longest text a field holds; an edit beyond it is refused whole.
     static constexpr int kCapacity = 32767;
 
     NumberField(const QString& text, Role role, QWidget* parent = nullptr);
+
+    /// Sets the text as the program does (not an edit of the user's): its history starts afresh.
+    void setText(const QString& text);
+
+    /// The text with its cursor and selection.
+    EditState editState() const;
+    /// The field's own undo and redo.
+    const EditHistory& history() const { return history_; }
+    /// Goes back to the state before the last edit, as Ctrl+Z does.
+    void undoEdit();
+    /// Goes forward to the state after the edit last undone, as Ctrl+Shift+Z does.
+    void redoEdit();
 
     /// What the last paint drew in the text area: the text, the part of it shown, or its cell
     /// form; without the marks.
@@ -66,7 +86,9 @@ class NumberField : public QLineEdit {
     /// Puts the text of the clipboard `mode` in place of the selection, as Ctrl+V does.
     void pasteFrom(QClipboard::Mode mode);
 
-    /// The standard context menu of a text box, whose 粘贴 pastes as pasteFrom does.
+    /// The context menu of a text box: its 撤消 and 恢复 go through the field's own history, its
+    /// 粘贴 pastes as pasteFrom does, and its 全选 selects as Ctrl+A does. It opens without
+    /// asking the clipboard anything: 粘贴 is always offered, and says so when it finds no text.
     QMenu* createContextMenu();
 
     /// Asks for the context menu as the Menu key does, at the text cursor.
@@ -121,8 +143,17 @@ class NumberField : public QLineEdit {
     void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
-    // Puts the text of the clipboard `mode` in place of the selection, or at the cursor.
-    void paste(QClipboard::Mode mode, bool over_selection);
+    // Puts the text of the clipboard `mode` in place of the selection, or at the cursor; says
+    // what the clipboard had.
+    ClipboardText::Outcome paste(QClipboard::Mode mode, bool over_selection);
+    void dropText(QDropEvent* event);
+    // Runs `edit` as one of the user's edits: its changes go into the history as one step.
+    void editAs(EditHistory::Kind kind, const std::function<void()>& edit);
+    // Records what the user's edit from `before` did, or that the cursor moved.
+    void recordEdit(const EditState& before, EditHistory::Kind kind);
+    void applyState(const EditState& state);
+    // Puts the input method's commit in place of the characters it names.
+    void commitInput(const QInputMethodEvent& event);
     void refuseLater(Refusal why, qsizetype length, qsizetype room = 0);
     // Whether `text` (its line ends already dropped) may go in, `kept` characters of the field
     // staying beside it; reports it when not.
@@ -148,12 +179,17 @@ class NumberField : public QLineEdit {
     bool caret_shown_ = true;
     QBasicTimer caret_blink_;
     int drag_anchor_ = -1;
+    // A double or third click selected the whole text: dragging on keeps it whole.
+    bool whole_by_clicks_ = false;
     QElapsedTimer since_double_click_;
     QPoint double_click_at_;
     // Shown on hover, and kept out of the tool tip property, which Qt would also give screen
     // readers as the description: that would read the value a second time.
     QString tool_tip_;
     bool refusal_pending_ = false;
+    EditHistory history_;
+    // A change of the text now is the user's edit or the history's, not a new text.
+    bool editing_ = false;
 };
 
 }  // namespace quorvel
