@@ -77,25 +77,21 @@ bool IsFieldTextEvent(const ToldEvent& event) {
 
 }  // namespace
 
-class AccessibilityEventsTest : public QObject {
+class AccessibilityEventsTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
     void initTestCase();
     void init() {
-        window_ = ShowMainWindow();
+        WindowSuite::init();
         Told().clear();
     }
-    void cleanup() { window_.reset(); }
 
     void aFocusMoveTellsTheFocusAloneOfAField_data();
     void aFocusMoveTellsTheFocusAloneOfAField();
     void resultsThatCameAreToldWhereverTheFocusIs_data();
     void resultsThatCameAreToldWhereverTheFocusIs();
     void aFailedCalculationIsNotToldAsResults();
-
-  private:
-    std::unique_ptr<Quorvel> window_;
 };
 
 void AccessibilityEventsTest::initTestCase() {

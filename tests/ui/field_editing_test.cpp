@@ -112,7 +112,7 @@ enum class PasteWay { CtrlV, ShiftInsert, Menu, Drop };
 
 Q_DECLARE_METATYPE(PasteWay)
 
-class FieldEditingTest : public QObject {
+class FieldEditingTest : public WindowSuite {
     Q_OBJECT
 
   private slots:
@@ -121,12 +121,11 @@ class FieldEditingTest : public QObject {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(1'000'000);
     }
     void init() {
-        window_ = ShowMainWindow();
+        WindowSuite::init();
         QGuiApplication::clipboard()->clear();
         // Qt's line edit warns of a selection it was asked to start outside the text.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("setSelection")));
     }
-    void cleanup() { window_.reset(); }
 
     void undoesAndRedoesExactlyWhatWasDone_data();
     void undoesAndRedoesExactlyWhatWasDone();
@@ -139,9 +138,6 @@ class FieldEditingTest : public QObject {
     void putsEveryPasteThroughThePasteRules_data();
     void putsEveryPasteThroughThePasteRules();
     void saysSoWhenTheMenusPasteFindsNoText();
-
-  private:
-    std::unique_ptr<Quorvel> window_;
 };
 
 void FieldEditingTest::undoesAndRedoesExactlyWhatWasDone_data() {
