@@ -46,7 +46,8 @@ apt_get() {
     local errors status held waited=0
     errors=$(mktemp) || fail "could not make a temporary file"
     while :; do
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors"
+        # In English whatever the locale, so that the lock's message is recognised.
+        as_root env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get "$@" 2>"$errors"
         status=$?
         held=$(grep -m1 -e 'Could not get lock' -e 'Unable to lock' -e 'Unable to acquire the dpkg frontend lock' "$errors")
         [ "$status" -ne 0 ] && [ -n "$held" ] || break
