@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <map>
 
 #include "field/number_field.h"
 #include "quorvel_window.h"
@@ -145,17 +146,25 @@ void ReadOutTest::drawsThePlaceholderWhole() {
 void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
     calculate({"90", "0.4", "0.2", "0.6", "6.5", "2.5"});
     NumberField* c = Field(*window_, "Text10");
+    const QString cell = Drawn(c);
     c->setFocus(Qt::TabFocusReason);
-    // Its first characters, whole, and the mark that more follows.
-    const QString drawn = Drawn(c);
-    QVERIFY2(!drawn.isEmpty() && c->text().startsWith(drawn), qPrintable(drawn));
+    // Only selected, it keeps its honestly rounded cell form.
+    QVERIFY(c->showsSelectedCell());
+    QCOMPARE(Drawn(c), cell);
     QVERIFY(!c->markedHiddenBefore());
-    QVERIFY(c->markedHiddenAfter());
+    QVERIFY(!c->markedHiddenAfter());
     // Tab selects all, as ever, as an ordinary selection: from the start, the cursor at the end.
     QCOMPARE(c->selectedText(), c->text());
     QCOMPARE(c->selectionStart(), 0);
     QCOMPARE(c->cursorPosition(), c->text().size());
-    // It scrolls as usual: End shows the last digits, with the mark that more comes before.
+    // A key that moves the caret starts the editing view: Home shows the first characters,
+    // with the mark that more follows; End the last, with the mark that more comes before.
+    QTest::keyClick(c, Qt::Key_Home);
+    QVERIFY(c->showsEditingView());
+    const QString drawn = Drawn(c);
+    QVERIFY2(!drawn.isEmpty() && c->text().startsWith(drawn), qPrintable(drawn));
+    QVERIFY(!c->markedHiddenBefore());
+    QVERIFY(c->markedHiddenAfter());
     QTest::keyClick(c, Qt::Key_End);
     QVERIFY(c->text().endsWith(Drawn(c)));
     QVERIFY(c->markedHiddenBefore());
@@ -166,12 +175,15 @@ void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
 void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
     ClickCalculate(*window_);
     QWidget* focused = QApplication::focusWidget();
+    std::map<QString, QString> cells;
+    for (NumberField* field : window_->findChildren<NumberField*>())
+        cells[field->objectName()] = Drawn(field);
     for (int step = 0; step < 16; ++step) {
         QTest::keyClick(focused, Qt::Key_Tab);
         focused = QApplication::focusWidget();
         if (auto* field = qobject_cast<NumberField*>(focused)) {
             QCOMPARE(field->selectedText(), field->text());
-            QVERIFY(field->text().startsWith(Drawn(field)));
+            QCOMPARE(Drawn(field), cells[field->objectName()]);
             QVERIFY(!field->markedHiddenBefore());
         }
     }

@@ -10,9 +10,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -461,7 +463,7 @@ FreeText TextOfField(NumberField* field) {
     free.font = field->font();
     field->repaint();
     free.text = field->drawnText();
-    if (!field->hasFocus() && free.text == QString::fromUtf8(text::kPlaceholder))
+    if (!field->showsEditingView() && free.text == QString::fromUtf8(text::kPlaceholder))
         free.squeeze_width = field->textAreaWidth();
     return free;
 }
@@ -588,7 +590,8 @@ QString JudgeDrawn(const QString& text, const QString& drawn, bool input, FieldS
                    int cursor, bool& before, bool& after) {
     before = after = false;
     if (drawn.isEmpty()) return QStringLiteral("draws nothing of \"%1\"").arg(text);
-    if (state == FieldState::Unfocused) {
+    // Only selected, a field draws what it draws without the focus.
+    if (state == FieldState::Unfocused || state == FieldState::AllSelected) {
         const std::optional<double> value = ValueOf(text);
         if (!value) {
             after = drawn != text;
@@ -612,7 +615,6 @@ QString JudgeDrawn(const QString& text, const QString& drawn, bool input, FieldS
     qsizetype at = -1;
     switch (state) {
         case FieldState::CaretAtStart:
-        case FieldState::AllSelected:
             at = text.startsWith(drawn) ? 0 : -1;
             break;
         case FieldState::CaretAtEnd:
@@ -663,6 +665,68 @@ void Type(QWidget* field, const QString& text) {
     }
 }
 
+// How a user selects a field whole.
+enum class SelectedBy { Tab, CtrlA, DoubleClick, Menu };
+
+// Selects all of `field` as `way` says, after a click that puts the caret in it where the way
+// needs the focus first.
+void SelectWhole(NumberField* field, SelectedBy way) {
+    switch (way) {
+        case SelectedBy::Tab: {
+            QWidget* before = field->previousInFocusChain();
+            before->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            break;
+        }
+        case SelectedBy::CtrlA:
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case SelectedBy::DoubleClick:
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            QTest::mouseDClick(field, Qt::LeftButton, {}, field->rect().center());
+            break;
+        case SelectedBy::Menu: {
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            // Qt names the item in the program's language; its shortcut is the same in every one.
+            const QString shortcut =
+                QLatin1Char('\t') +
+                QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
+            bool chosen = false;
+            WithFieldMenu(field, MenuOpening::RightClick, [&](QMenu& menu) {
+                for (QAction* action : menu.actions()) {
+                    if (!action->text().endsWith(shortcut) || !action->isEnabled()) continue;
+                    menu.setActiveAction(action);
+                    QTest::keyClick(&menu, Qt::Key_Return);
+                    chosen = true;
+                    return;
+                }
+                menu.close();
+            });
+            QTRY_VERIFY2(chosen, "the field menu had no enabled item to select all");
+            // The offscreen platform hands the activation back to no window by itself.
+            field->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(field->window()));
+            break;
+        }
+    }
+}
+
+// The pixels of `image` in `colour`, near enough.
+int PixelsIn(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += std::abs(qRed(p) - colour.red()) + std::abs(qGreen(p) - colour.green()) +
+                                 std::abs(qBlue(p) - colour.blue()) <
+                             24
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
 }  // namespace
 
 class TextPixelsTest : public QObject {
@@ -710,6 +774,8 @@ class TextPixelsTest : public QObject {
     void fieldsShowWholeCharactersAndMarkWhatTheyHide_data();
     void fieldsShowWholeCharactersAndMarkWhatTheyHide();
     void textsFollowTheSystemColours();
+    void onlySelectedFieldsDrawTheirRoundedCell_data();
+    void onlySelectedFieldsDrawTheirRoundedCell();
     void cleanupTestCase() {
         fields_window_.reset();
     }
@@ -1037,6 +1103,112 @@ void TextPixelsTest::textsFollowTheSystemColours() {
 #else
     QSKIP("Windows' system colours");
 #endif
+}
+
+void TextPixelsTest::onlySelectedFieldsDrawTheirRoundedCell_data() {
+    QTest::addColumn<QStringList>("inputs");  // Text1 … Text6 to calculate with; empty: none
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");  // typed into an input; empty: as the calculation left it
+    QTest::addColumn<int>("way");
+    const QStringList start_up = {"15", "0.4", "0.2", "0.6", "6.5", "2.5"};
+    const QStringList wide = {"89.9999", "0.4", "0.2", "0.6", "6.5", "2.5"};
+    const struct {
+        const char* name;
+        QStringList inputs;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"端部长度 at start-up", start_up, "Text7", ""},
+        {"e1 at start-up", start_up, "Text11", ""},
+        {"端部长度 at 89.9999", wide, "Text7", ""},
+        {"根部长度 at 89.9999", wide, "Text9", ""},
+        {"C at 89.9999", wide, "Text10", ""},
+        {"e3 at 89.9999", wide, "Text13", ""},
+        {"an input of 123456.789", {}, "Text2", "123456.789"},
+        {"张角 of -22.5", {}, "Text1", "-22.5"},
+        {"a placeholder", {}, "Text9", ""},
+    };
+    const std::pair<SelectedBy, const char*> ways[] = {{SelectedBy::Tab, "Tab"},
+                                                       {SelectedBy::CtrlA, "Ctrl+A"},
+                                                       {SelectedBy::DoubleClick, "double click"},
+                                                       {SelectedBy::Menu, "全选"}};
+    for (const auto& c : cases)
+        for (const auto& [way, how] : ways)
+            QTest::addRow("%s, by %s", c.name, how)
+                << c.inputs << c.field << c.text << static_cast<int>(way);
+}
+
+void TextPixelsTest::onlySelectedFieldsDrawTheirRoundedCell() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, way);
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    // The one window: the menu hands the focus back to the active window.
+    fields_window_.reset();
+    auto window = ShowMainWindow();
+    for (int i = 0; i < inputs.size(); ++i) TypeOver(LineEdit(*window, kInputFields[i]), inputs[i]);
+    if (!inputs.isEmpty()) ClickCalculate(*window);
+    auto* box = window->findChild<NumberField*>(field);
+    if (!text.isEmpty()) TypeOver(box, text);
+    text = box->text();
+    Button(*window, "Command1")->setFocus();
+    box->repaint();
+    const QString cell = box->drawnText();
+    const bool marked = box->markedHiddenAfter();
+
+    SelectWhole(box, static_cast<SelectedBy>(way));
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), text);
+    QVERIFY(box->showsSelectedCell());
+    // Drawn as without the focus: its number honestly rounded, and the mark where it was.
+    const FreeText free = TextOfField(box);
+    QCOMPARE(free.text, cell);
+    QCOMPARE(box->markedHiddenAfter(), marked);
+    QVERIFY(!box->markedHiddenBefore());
+    bool before = false;
+    bool after = false;
+    const QString wrong = JudgeDrawn(text, free.text, field <= QLatin1String("Text6"),
+                                     FieldState::AllSelected, box->cursorPosition(), before, after);
+    QVERIFY2(text == QString::fromUtf8(text::kPlaceholder) || wrong.isEmpty(), qPrintable(wrong));
+    // Whole on its pixels, in the selection's colours.
+    int touching = 0;
+    const Seen seen = Look(box, free, true, &touching);
+    qInfo("\"%s\" drawn \"%s\" selected: %d px lost, more ink within %dx%d", qPrintable(text),
+          qPrintable(free.text), seen.missing, seen.extra_within.width(),
+          seen.extra_within.height());
+    QVERIFY2(seen.any_ink && seen.missing == 0, "a character drawn is cut");
+    QVERIFY2(seen.extra_within.isEmpty(), "ink among the characters that is none of them");
+    const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = box->devicePixelRatioF();
+    const QFontMetricsF metrics(box->font());
+    const int highlighted =
+        PixelsIn(shown, box->palette().color(QPalette::Active, QPalette::Highlight));
+    QVERIFY2(
+        highlighted >= 0.5 * metrics.horizontalAdvance(cell) * metrics.capHeight() * ratio * ratio,
+        qPrintable(QStringLiteral("%1 px of the selection's colour").arg(highlighted)));
+
+    // The text, what a screen reader is told, and what is copied stay whole.
+    QAccessibleTextInterface* reading = QAccessible::queryAccessibleInterface(box)->textInterface();
+    QCOMPARE(reading->text(0, reading->characterCount()), text);
+    int start = -1;
+    int end = -1;
+    reading->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, static_cast<int>(text.size()));
+    QApplication::clipboard()->clear();
+    // Modifiers and the copy move neither the caret nor the text: the field stays as it is.
+    QTest::keyClick(box, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QVERIFY(box->showsSelectedCell());
+    QCOMPARE(box->grab().toImage().convertToFormat(QImage::Format_RGB32), shown);
+    // A key that moves the caret starts the editing view, from the first character.
+    QTest::keyClick(box, Qt::Key_Home);
+    QVERIFY(box->showsEditingView());
+    box->repaint();
+    QVERIFY(text.startsWith(box->drawnText()));
 }
 
 QTEST_MAIN(TextPixelsTest)

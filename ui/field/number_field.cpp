@@ -26,6 +26,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -79,13 +81,21 @@ NumberField::NumberField(const QString& text, Role role, QWidget* parent)
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthLimit(this));
     connect(this, &QLineEdit::textChanged, this, &NumberField::updateToolTip);
-    // The view follows every move of the cursor, and the caret shows at once where it went.
+    // The view follows every move of the cursor, and the caret shows at once where it went; a
+    // whole selection made apart from the keys and the mouse (the menu's 全选) keeps the cell.
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
-        view_follows_cursor_ = true;
+        if (!only_selected_) view_follows_cursor_ = true;
         showCaretAgain();
     });
-    connect(this, &QLineEdit::selectionChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        const bool whole = hasSelectedText() && selectionLength() == this->text().size();
+        if (!whole) only_selected_ = false;
+        if (whole && !in_user_input_) showWholeSelection();
+        update();
+    });
     connect(this, &QLineEdit::textChanged, this, [this] {
+        ++edits_;
+        only_selected_ = false;
         view_follows_cursor_ = true;
         update();
     });
@@ -139,6 +149,39 @@ void NumberField::updateToolTip() {
 }
 
 bool NumberField::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::InputMethod:
+        case QEvent::Drop: {
+            // A key, a click or a drop that moves the caret, or edits, starts the editing view;
+            // one that does neither (a modifier, a copy) leaves the field drawn as it was.
+            const auto state = [this] {
+                return std::tuple{cursorPosition(), selectionStart(), selectionLength(), edits_};
+            };
+            const auto before = state();
+            const unsigned whole_selections = whole_selections_;
+            in_user_input_ = true;
+            const bool handled = QLineEdit::event(event);
+            in_user_input_ = false;
+            if (state() != before && whole_selections_ == whole_selections) {
+                only_selected_ = false;
+                update();
+            }
+            return handled;
+        }
+        case QEvent::ContextMenu: {
+            // What the menu chooses (全选) comes from the menu, not the key that opened it.
+            const bool outer = std::exchange(in_user_input_, false);
+            const bool handled = QLineEdit::event(event);
+            in_user_input_ = outer;
+            return handled;
+        }
+        default:
+            break;
+    }
     if (event->type() != QEvent::ToolTip) {
         const bool handled = QLineEdit::event(event);
         // After the style has polished the field, and set its margins, as some do.
@@ -159,9 +202,24 @@ void NumberField::selectAllFromStart() {
     // An ordinary selection, as selectAll makes it, so that a screen reader reads it whole; this
     // field's own drawing keeps the view at the first character.
     selectAll();
+    showWholeSelection();
+}
+
+void NumberField::showWholeSelection() {
+    // It draws the cell form, as without the focus, until the caret moves or the text changes.
+    only_selected_ = hasSelectedText();
+    ++whole_selections_;
     view_start_ = 0;
     view_follows_cursor_ = false;
     update();
+}
+
+bool NumberField::showsEditingView() const {
+    return lendsOrHasFocus() && !only_selected_;
+}
+
+bool NumberField::showsSelectedCell() const {
+    return lendsOrHasFocus() && only_selected_;
 }
 
 void NumberField::refuseLater(Refusal why, qsizetype length, qsizetype room) {
@@ -305,63 +363,73 @@ void NumberField::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect area = textArea();
     painter.setClipRect(area.adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0));
-    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
-                                       : isActiveWindow() ? QPalette::Active
-                                                          : QPalette::Inactive;
-    painter.setPen(palette().color(group, QPalette::Text));
+    painter.setPen(palette().color(colourGroup(), QPalette::Text));
     if (showsEditingView())
         paintFocused(painter, area);
     else
-        paintUnfocused(painter, area);
+        paintCell(painter, area, showsSelectedCell());
 }
 
-void NumberField::paintUnfocused(QPainter& painter, const QRect& area) {
+QPalette::ColorGroup NumberField::colourGroup() const {
+    return !isEnabled()       ? QPalette::Disabled
+           : isActiveWindow() ? QPalette::Active
+                              : QPalette::Inactive;
+}
+
+void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected) {
     const QRect line = textLine(area);
     const QFontMetrics metrics = fontMetrics();
     const QString whole = text();
-    if (role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder)) {
-        drawn_ = whole;
-        drawMarks(painter, area, false, false);
-        const int wanted = metrics.horizontalAdvance(whole);
-        if (wanted <= line.width()) {
-            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, whole);
-            return;
-        }
-        // The placeholder says "no result"; cut, it would look like a clipped number.
-        painter.translate(line.x(), 0);
-        painter.scale(static_cast<qreal>(line.width()) / wanted, 1.0);
-        painter.drawText(QRect(0, line.y(), wanted, line.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, whole);
-        return;
-    }
     bool hidden = false;
-    // The text is read in place: a field's paint takes no copy of a long paste.
-    const QByteArray utf8 = whole.toUtf8();
-    const std::string_view as_written(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    const auto advance = [&metrics](std::string_view piece) {
-        return metrics.horizontalAdvance(
-            QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
-    };
-    std::optional<NumberCell> cell;
-    if (textFits(whole)) {
+    qreal squeeze = 1.0;  // the placeholder, squeezed to fit
+    if (role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder)) {
+        // The placeholder says "no result"; cut, it would look like a clipped number.
         drawn_ = whole;
-    } else if ((cell = CellNumber(as_written, area.width(), advance))) {
-        // A number as a cell rounds it; an input says besides that it holds more digits.
-        hidden = role_ == Role::Input && !cell->whole;
-        if (hidden)
-            cell = CellNumber(as_written, area.width() - static_cast<int>(markWidth()), advance);
-        drawn_ = QString::fromStdString(cell->text);
+        const int wanted = metrics.horizontalAdvance(whole);
+        if (wanted > line.width()) squeeze = static_cast<qreal>(line.width()) / wanted;
+    } else if (textFits(whole)) {
+        drawn_ = whole;
     } else {
-        // Any other text from its start, as far as its whole characters go.
-        // Its start is enough to find them, however long a paste it is.
-        constexpr qsizetype kProbe = 256;
-        const CharacterLine start(whole.left(kProbe), QFontMetricsF(font()));
-        const ShownRun run = RunFrom(start, 0, area.width(), markWidth());
-        drawn_ = whole.left(start.stops[static_cast<std::size_t>(run.end)]);
-        hidden = run.hidden_after || whole.size() > kProbe;
+        // The text is read in place: a field's paint takes no copy of a long paste.
+        const QByteArray utf8 = whole.toUtf8();
+        const std::string_view as_written(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        const auto advance = [&metrics](std::string_view piece) {
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+        };
+        if (std::optional<NumberCell> cell = CellNumber(as_written, area.width(), advance)) {
+            // A number as a cell rounds it; an input says besides that it holds more digits.
+            hidden = role_ == Role::Input && !cell->whole;
+            if (hidden)
+                cell =
+                    CellNumber(as_written, area.width() - static_cast<int>(markWidth()), advance);
+            drawn_ = QString::fromStdString(cell->text);
+        } else {
+            // Any other text from its start, as far as its whole characters go.
+            // Its start is enough to find them, however long a paste it is.
+            constexpr qsizetype kProbe = 256;
+            const CharacterLine start(whole.left(kProbe), QFontMetricsF(font()));
+            const ShownRun run = RunFrom(start, 0, area.width(), markWidth());
+            drawn_ = whole.left(start.stops[static_cast<std::size_t>(run.end)]);
+            hidden = run.hidden_after || whole.size() > kProbe;
+        }
     }
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, drawn_);
+    if (selected) {
+        // The whole text is selected: its cell, and the mark that says it goes on, are.
+        const QPalette::ColorGroup group = colourGroup();
+        const qreal end = hidden ? area.right() + 1 + kHorizontalMargin
+                                 : line.left() + squeeze * metrics.horizontalAdvance(drawn_);
+        painter.fillRect(QRectF(QPointF(line.left(), line.top()), QPointF(end, line.bottom() + 1)),
+                         palette().color(group, QPalette::Highlight));
+        painter.setPen(palette().color(group, QPalette::HighlightedText));
+    }
     drawMarks(painter, area, false, hidden);
+    painter.save();
+    painter.translate(line.x(), 0);
+    painter.scale(squeeze, 1.0);
+    painter.drawText(QRect(0, line.y(), qCeil(line.width() / squeeze), line.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, drawn_);
+    painter.restore();
 }
 
 void NumberField::paintFocused(QPainter& painter, const QRect& area) {
@@ -393,9 +461,7 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
         selected_from = std::clamp(in_line(selectionStart()), from, to);
         selected_to = std::clamp(in_line(selectionEnd()), from, to);
     }
-    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
-                                       : isActiveWindow() ? QPalette::Active
-                                                          : QPalette::Inactive;
+    const QPalette::ColorGroup group = colourGroup();
     const QColor ink = painter.pen().color();
     const qreal baseline = line.y() + metrics.ascent();
     if (selected_from < selected_to)
@@ -447,7 +513,13 @@ QRect NumberField::caretSpan(const QRect& area) const {
 
 QRect NumberField::caretRect() {
     const QRect line = caretSpan(textArea());
-    if (!showsEditingView()) return line;
+    if (!showsEditingView()) {
+        // The cell form shows no caret; where it shows the text whole, the cursor's place in it.
+        if (drawn_ != text()) return line;
+        const qreal x =
+            line.left() + QFontMetricsF(font()).horizontalAdvance(text().left(cursorPosition()));
+        return {qRound(x), line.top(), 1, line.height()};
+    }
     const Shown view = focusedView();
     const int caret =
         view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
@@ -517,7 +589,7 @@ void NumberField::timerEvent(QTimerEvent* event) {
     update();
 }
 
-bool NumberField::showsEditingView() const {
+bool NumberField::lendsOrHasFocus() const {
     return hasFocus() || (focus_lent_ && window()->focusWidget() == this);
 }
 
@@ -656,14 +728,9 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
-    // Ctrl+A shows the whole selection from its start, as Tab does; after any other key the
-    // view goes where the cursor is, even one that did not move.
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAllFromStart();
-        return;
-    }
-    view_follows_cursor_ = true;
-    update();
+    // Ctrl+A shows the whole selection in its cell form, as Tab does. Any other key moves the
+    // view only through the cursor or the text it moved.
+    if (event->matches(QKeySequence::SelectAll)) selectAllFromStart();
 }
 
 void NumberField::resizeEvent(QResizeEvent* event) {

@@ -54,8 +54,15 @@ class NumberField : public QLineEdit {
     /// The width the text is drawn in, in the field's font's units.
     int textAreaWidth() const;
 
-    /// Selects the whole text, as Tab does: the cursor at its end, the view at its start.
+    /// Selects the whole text, as Tab does: the cursor at its end, the field drawn in its cell
+    /// form, in the selection's colours, until a key or a click moves the caret or edits.
     void selectAllFromStart();
+
+    /// Whether the field draws its editing view: the raw text, scrolled by whole characters.
+    bool showsEditingView() const;
+    /// Whether it draws its cell form in the selection's colours, as a whole selection made by
+    /// Tab, Ctrl+A, a double click or 全选 shows it.
+    bool showsSelectedCell() const;
 
     /// Where the text cursor is drawn, as input methods are told.
     QRect caretRect();
@@ -112,12 +119,14 @@ class NumberField : public QLineEdit {
     qreal chevronWidth() const;
     const CharacterLine& focusedLine();
     Shown focusedView();
-    void paintUnfocused(QPainter& painter, const QRect& area);
+    QPalette::ColorGroup colourGroup() const;
+    void paintCell(QPainter& painter, const QRect& area, bool selected);
     void paintFocused(QPainter& painter, const QRect& area);
     void drawMarks(QPainter& painter, const QRect& area, bool before, bool after);
     int positionAt(qreal x, bool dragging);
     void showCaretAgain();
-    bool showsEditingView() const;
+    void showWholeSelection();
+    bool lendsOrHasFocus() const;
     void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
@@ -136,6 +145,13 @@ class NumberField : public QLineEdit {
     // cursor, but for a whole selection made on entry, which shows the start.
     int view_start_ = 0;
     bool view_follows_cursor_ = true;
+    // Selected whole by Tab, Ctrl+A, a double click or 全选, with no move or edit since.
+    bool only_selected_ = false;
+    // Inside a key, click or drop: a whole selection it makes is the user's own, being edited.
+    bool in_user_input_ = false;
+    // Counts edits, and whole selections shown as cells.
+    unsigned edits_ = 0;
+    unsigned whole_selections_ = 0;
     // The focus is only lent to a menu, another window or the menu bar: the field keeps the
     // view and the selection it shows while editing.
     bool focus_lent_ = false;
