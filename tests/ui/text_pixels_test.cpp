@@ -110,14 +110,19 @@ struct FreeText {
     qreal squeeze_width = 0;  // drawn squeezed into this width, as a read-out's placeholder
     QColor pen = Qt::black;
     QColor paper = Qt::white;
+    // A field's caret stands in a gap of its own: the characters from `gap_at` on are drawn
+    // `gap` further right.
+    int gap_at = -1;
+    qreal gap = 0;
 };
 
 InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
     const QFontMetricsF metrics(free.font);
     const QRectF bounds =
-        free.wrap_width > 0 ? metrics.boundingRect(QRectF(0, 0, free.wrap_width, 1e6),
-                                                   free.flags | Qt::TextWordWrap, free.text)
-                            : QRectF(0, 0, metrics.horizontalAdvance(free.text), metrics.height());
+        free.wrap_width > 0
+            ? metrics.boundingRect(QRectF(0, 0, free.wrap_width, 1e6),
+                                   free.flags | Qt::TextWordWrap, free.text)
+            : QRectF(0, 0, metrics.horizontalAdvance(free.text) + free.gap, metrics.height());
     constexpr int kMargin = 4;
     const QSize logical(static_cast<int>(std::ceil(bounds.width() + 2 * bounds.x())) + 2 * kMargin,
                         static_cast<int>(std::ceil(bounds.height())) + 2 * kMargin);
@@ -137,8 +142,15 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
             painter.scale(free.squeeze_width / natural, 1.0);
         const int wrap = free.wrap_width > 0 ? Qt::TextWordWrap : 0;
         const qreal width = free.wrap_width > 0 ? free.wrap_width : natural;
-        painter.drawText(QRectF(0, 0, width, bounds.height() + bounds.y() + metrics.height()),
-                         free.flags | wrap | Qt::TextDontClip, free.text);
+        const QRectF box(0, 0, width, bounds.height() + bounds.y() + metrics.height());
+        if (free.gap_at < 0) {
+            painter.drawText(box, free.flags | wrap | Qt::TextDontClip, free.text);
+        } else {
+            const QString before = free.text.left(free.gap_at);
+            painter.drawText(box, free.flags | Qt::TextDontClip, before);
+            painter.drawText(box.translated(metrics.horizontalAdvance(before) + free.gap, 0),
+                             free.flags | Qt::TextDontClip, free.text.mid(free.gap_at));
+        }
     }
     const float paper = static_cast<float>(qGray(free.paper.rgb()));
     const float reach = static_cast<float>(qGray(free.pen.rgb())) - paper;
@@ -170,6 +182,7 @@ struct Seen {
     QRect extra_before;
     QRect extra_after;
     QRect extra_within;
+    QRect text_box;  // the matched free drawing's strong ink, in the control's pixels
 };
 
 // The strong pixels of `reference`, laid at (dx, dy) over `control`, that the control lacks.
@@ -211,6 +224,7 @@ int Lacking(const InkMap& reference, const InkMap& control, int dx, int dy) {
 void ExtraInk(const InkMap& reference, const InkMap& control, int dx, int dy, Seen& seen) {
     seen.extra_before = seen.extra_after = seen.extra_within = QRect();
     QRect span = InkBox(reference).translated(dx, dy);
+    seen.text_box = span;
     // A view of blanks alone: its marks are told apart by the half of the control they are in.
     if (span.isEmpty()) span = QRect(control.width / 2, 0, 0, control.height);
     for (int y = 0; y < control.height; ++y) {
@@ -263,14 +277,20 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
             for (int dy = y0; dy <= y1; ++dy) {
                 for (int dx = x0; dx <= x1; ++dx) {
                     // Given up on as soon as it cannot be the best.
+                    // Within the drawing's own columns and a pixel either side: a mark
+                    // beside it, whose solid ink outweighs a thin glyph's, draws no match its
+                    // way.
                     double difference = 0;
-                    for (int y = 0; y < reference.height && difference < best; ++y) {
+                    const QRect judged =
+                        QRect(whole.left() - 1, 0, whole.width() + 2, reference.height) &
+                        QRect(0, 0, reference.width, reference.height);
+                    for (int y = judged.top(); y <= judged.bottom() && difference < best; ++y) {
                         const float* wanted = reference.ink.data() + y * reference.width;
                         const int row = y + dy;
                         const float* got = row >= 0 && row < control.height
                                                ? control.ink.data() + row * control.width
                                                : nullptr;
-                        for (int x = 0; x < reference.width; ++x) {
+                        for (int x = judged.left(); x <= judged.right(); ++x) {
                             const int column = x + dx;
                             const bool inside =
                                 got != nullptr && column >= 0 && column < control.width;
@@ -463,6 +483,8 @@ FreeText TextOfField(NumberField* field) {
     free.font = field->font();
     field->repaint();
     free.text = field->drawnText();
+    free.gap_at = field->drawnGapAt();
+    free.gap = field->drawnGapWidth();
     if (!field->showsEditingView() && free.text == QString::fromUtf8(text::kPlaceholder))
         free.squeeze_width = field->textAreaWidth();
     return free;
@@ -488,8 +510,17 @@ Seen Look(QWidget* control, const FreeText& free, bool keep_grab, int* touching)
         as_drawn.paper = paper;
     }
     QImage grab;
-    const Seen seen =
-        Compare(InkOf(control, &grab, touching), as_drawn, control->devicePixelRatioF());
+    const InkMap ink = InkOf(control, &grab, touching);
+    Seen seen = Compare(ink, as_drawn, control->devicePixelRatioF());
+    // White on a selection's blue anti-aliases as black on white does under some font engines
+    // (FreeType's), and thinner under others (Windows'): it is whole as either draws it.
+    if (selected && seen.missing > 0 && as_drawn.pen != pen) {
+        FreeText in_its_colours = free;
+        in_its_colours.pen = pen;
+        in_its_colours.paper = paper;
+        const Seen again = Compare(ink, in_its_colours, control->devicePixelRatioF());
+        if (again.missing < seen.missing) seen = again;
+    }
     // Where a text is cut, its grab is kept for a look when QUORVEL_TEST_GRABS names a folder.
     if ((keep_grab || seen.missing > 0 || *touching > 0) &&
         qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
@@ -1020,13 +1051,24 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
                                 .arg(QLatin1String(side),
                                      expected ? QStringLiteral("is missing")
                                               : QStringLiteral("where none is hidden"))));
-        if (expected)
-            QVERIFY2(extra.height() <= 0.75 * digit && extra.width() <= 0.5 * digit,
-                     qPrintable(QStringLiteral("the ink %1 the text is %2x%3 px, a digit %4 px")
-                                    .arg(QLatin1String(side))
-                                    .arg(extra.width())
-                                    .arg(extra.height())
-                                    .arg(digit)));
+        if (!expected) continue;
+        // Seen at a glance: at least half a digit high, yet smaller than one.
+        QVERIFY2(extra.height() >= 0.5 * digit && extra.height() <= 0.75 * digit &&
+                     extra.width() <= 0.5 * digit,
+                 qPrintable(QStringLiteral("the ink %1 the text is %2x%3 px, a digit %4 px")
+                                .arg(QLatin1String(side))
+                                .arg(extra.width())
+                                .arg(extra.height())
+                                .arg(digit)));
+        // With a gap of its own between it and the text.
+        if (!seen.text_box.isEmpty()) {
+            const int gap = extra.left() > seen.text_box.right()
+                                ? extra.left() - seen.text_box.right() - 1
+                                : seen.text_box.left() - extra.right() - 1;
+            QVERIFY2(gap >= 1, qPrintable(QStringLiteral("the mark %1 the text is %2 px from it")
+                                              .arg(QLatin1String(side))
+                                              .arg(gap)));
+        }
     }
 
     // The caret whole, its whole height inside the frame.
@@ -1037,6 +1079,18 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
                            QPoint(qFloor((box->width() - 1) * ratio) - 1,
                                   qFloor((box->height() - 1) * ratio) - 1));
         QVERIFY2(!caret.isEmpty(), "no caret");
+        // In a gap of its own: no glyph's ink under it.
+        QImage without_caret;
+        int ignored = 0;
+        const InkMap glyphs = InkOf(box, &without_caret, &ignored);
+        int covered = 0;
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            for (int x = caret.left(); x <= caret.right(); ++x)
+                covered += glyphs.at(x, y) >= kShown ? 1 : 0;
+        QVERIFY2(covered == 0,
+                 qPrintable(QStringLiteral("the caret at %1 covers %2 px of the characters' ink")
+                                .arg(caret.x())
+                                .arg(covered)));
         QVERIFY2(inside.contains(caret) &&
                      caret.height() >= QFontMetricsF(box->font()).capHeight() * ratio,
                  qPrintable(QStringLiteral("the caret at %1,%2 is %3x%4 px")

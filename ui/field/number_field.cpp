@@ -289,15 +289,20 @@ QMenu* NumberField::createContextMenu() {
     return menu;
 }
 
-qreal NumberField::markWidth() const {
-    return chevronWidth() - 1;
+QSizeF NumberField::markSize() const {
+    // A solid wedge seven tenths of a digit high, pointing where the text goes on, and a third
+    // as wide: at 100 % six pixels by two, where the narrowest field has room for little more
+    // than two digits.
+    const qreal digit = QFontMetricsF(font()).capHeight();
+    const qreal high = std::max(5.0, std::round(digit * 0.7));
+    return {std::max(2.0, std::round(high / 3)), high};
 }
 
-qreal NumberField::chevronWidth() const {
-    // About half a digit high and half that wide: three pixels by five at 9 points and 100 %,
-    // where a field has room for little more than two digits. It reaches a pixel into the
-    // padding, past the text area, and the digits' own side bearings keep it apart from them.
-    return std::max(3.0, std::round(QFontMetricsF(font()).capHeight() * 0.35));
+qreal NumberField::markWidth() const {
+    // The wedge reaches a pixel into the padding, past the text area, and keeps a gap of its
+    // own between it and the text.
+    const qreal gap = std::max(1.0, std::round(QFontMetricsF(font()).capHeight() * 0.12));
+    return markSize().width() - 1 + gap;
 }
 
 void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, bool after) {
@@ -305,26 +310,29 @@ void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, b
     marked_after_ = after;
     if (!before && !after) return;
     const QFontMetricsF metrics(font());
-    const qreal wide = chevronWidth();
-    const qreal high = 2 * wide - 1;
+    const QSizeF size = markSize();
     const QRect line = textLine(area);
     const qreal middle = line.y() + metrics.ascent() - metrics.capHeight() / 2;
-    const qreal top = std::round(middle - high / 2);
+    const qreal top = std::round(middle - size.height() / 2);
+    const QColor ink = painter.pen().color();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(painter.pen().color(), 1.0);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::BevelJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    // Through pixel centres, so that at 100 % each stroke covers whole pixels.
-    const auto chevron = [&](qreal tip, qreal tail) {
-        const QPointF points[] = {
-            {tail, top + 0.5}, {tip, top + high / 2}, {tail, top + high - 0.5}};
-        painter.drawPolyline(points, 3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    // Its back a whole pixel wide, the whole height, so that it stands as tall as it is drawn.
+    const auto wedge = [&](qreal tip, qreal tail) {
+        const qreal back = tail + (tip > tail ? 1 : -1);
+        const QPointF points[] = {{tail, top},
+                                  {back, top},
+                                  {tip, top + size.height() / 2},
+                                  {back, top + size.height()},
+                                  {tail, top + size.height()}};
+        painter.drawPolygon(points, 5);
     };
-    if (before) chevron(area.left() - 0.5, area.left() + wide - 1.5);
-    if (after) chevron(area.right() + 1.5, area.right() - wide + 2.5);
+    const qreal left = area.left() - 1;
+    const qreal right = area.left() + area.width() + 1;
+    if (before) wedge(left, left + size.width());
+    if (after) wedge(right, right - size.width());
     painter.restore();
 }
 
@@ -344,16 +352,49 @@ const CharacterLine& NumberField::focusedLine() {
     return line_;
 }
 
+int NumberField::caretWidth() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+}
+
+qreal NumberField::caretRoom() const {
+    // The caret, a pixel clear of the character after it, and the pixel it may be moved right
+    // to stand on whole pixels.
+    return caretWidth() + 2;
+}
+
+qreal NumberField::Shown::x(int index) const {
+    const auto at = static_cast<std::size_t>(index);
+    return origin + line.edges[at] - line.edges[static_cast<std::size_t>(run.first)] +
+           (index >= caret ? gap : 0);
+}
+
+qreal NumberField::Shown::end(int index) const {
+    const auto at = static_cast<std::size_t>(index);
+    return origin + line.edges[at + 1] - line.edges[static_cast<std::size_t>(run.first)] +
+           (index >= caret ? gap : 0);
+}
+
 NumberField::Shown NumberField::focusedView() {
     const CharacterLine& line = focusedLine();
-    const qreal width = textArea().width();
+    const qreal width = textArea().width() - caretRoom();
     const qreal mark = markWidth();
     const int cursor = line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
     int first = line.stopAt(view_start_);
     if (view_follows_cursor_) first = FirstToShow(line, first, cursor, width, mark);
     const ShownRun run = RunFrom(line, first, width, mark);
     view_start_ = line.stops[static_cast<std::size_t>(run.first)];
-    return {line, run, textArea().left() + (run.hidden_before ? mark : 0)};
+    Shown view{line, run, textArea().left() + (run.hidden_before ? mark : 0),
+               std::numeric_limits<int>::max(), 0};
+    if (cursor >= run.first && cursor <= run.end) {
+        // On whole pixels, right of the character before it, and the rest a pixel further.
+        view.caret = cursor;
+        const qreal at = view.x(cursor);
+        view.caret_x = std::ceil(at);
+        view.gap = view.caret_x + caretWidth() + 1 - at;
+    }
+    return view;
 }
 
 void NumberField::paintEvent(QPaintEvent*) {
@@ -364,6 +405,7 @@ void NumberField::paintEvent(QPaintEvent*) {
     const QRect area = textArea();
     painter.setClipRect(area.adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0));
     painter.setPen(palette().color(colourGroup(), QPalette::Text));
+    drawn_scale_ = 1;
     if (showsEditingView())
         paintFocused(painter, area);
     else
@@ -382,6 +424,8 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
     const QString whole = text();
     bool hidden = false;
     qreal squeeze = 1.0;  // the placeholder, squeezed to fit
+    drawn_gap_at_ = -1;
+    drawn_gap_ = 0;
     if (role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder)) {
         // The placeholder says "no result"; cut, it would look like a clipped number.
         drawn_ = whole;
@@ -414,22 +458,27 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
             hidden = run.hidden_after || whole.size() > kProbe;
         }
     }
+    drawn_scale_ = squeeze;
     if (selected) {
-        // The whole text is selected: its cell, and the mark that says it goes on, are.
+        // The whole text is selected: its cell, and the mark that says it goes on, are; a pixel
+        // more on either side holds what a glyph's ink reaches past its advance.
         const QPalette::ColorGroup group = colourGroup();
         const qreal end = hidden ? area.right() + 1 + kHorizontalMargin
-                                 : line.left() + squeeze * metrics.horizontalAdvance(drawn_);
-        painter.fillRect(QRectF(QPointF(line.left(), line.top()), QPointF(end, line.bottom() + 1)),
-                         palette().color(group, QPalette::Highlight));
+                                 : line.left() + squeeze * metrics.horizontalAdvance(drawn_) + 1;
+        painter.fillRect(
+            QRectF(QPointF(line.left() - 1, line.top()), QPointF(end, line.bottom() + 1)),
+            palette().color(group, QPalette::Highlight));
         painter.setPen(palette().color(group, QPalette::HighlightedText));
     }
     drawMarks(painter, area, false, hidden);
-    painter.save();
+    if (squeeze == 1.0) {
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, drawn_);
+        return;
+    }
     painter.translate(line.x(), 0);
     painter.scale(squeeze, 1.0);
     painter.drawText(QRect(0, line.y(), qCeil(line.width() / squeeze), line.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, drawn_);
-    painter.restore();
 }
 
 void NumberField::paintFocused(QPainter& painter, const QRect& area) {
@@ -441,9 +490,7 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
         return characters.stops[static_cast<std::size_t>(index)];
     };
     const auto x_of = [&view, &characters](int position) {
-        const int index = characters.stopAt(position);
-        return view.origin + characters.edges[static_cast<std::size_t>(index)] -
-               characters.edges[static_cast<std::size_t>(view.run.first)];
+        return view.x(characters.stopAt(position));
     };
     const int from = stop(view.run.first);
     const int to = stop(view.run.end);
@@ -468,14 +515,20 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
         painter.fillRect(QRectF(QPointF(x_of(selected_from), line.top()),
                                 QPointF(x_of(selected_to), line.bottom() + 1)),
                          palette().color(group, QPalette::Highlight));
-    const auto piece = [&](int start, int end, const QColor& colour) {
-        if (start >= end) return;
-        painter.setPen(colour);
+    // In pieces of one colour each, apart at the caret's gap.
+    const int caret_at = view.caret <= view.run.end ? stop(view.caret) : to;
+    drawn_gap_at_ = caret_at < to ? caret_at - from : -1;
+    drawn_gap_ = drawn_gap_at_ < 0 ? 0 : view.gap;
+    int pieces[] = {from, selected_from, selected_to, caret_at, to};
+    std::sort(std::begin(pieces), std::end(pieces));
+    for (std::size_t i = 0; i + 1 < std::size(pieces); ++i) {
+        const int start = pieces[i];
+        const int end = pieces[i + 1];
+        if (start >= end) continue;
+        const bool selected = start >= selected_from && end <= selected_to;
+        painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : ink);
         painter.drawText(QPointF(x_of(start), baseline), characters.text.mid(start, end - start));
-    };
-    piece(from, selected_from, ink);
-    piece(selected_from, selected_to, palette().color(group, QPalette::HighlightedText));
-    piece(selected_to, to, ink);
+    }
     painter.setPen(ink);
     if (!preedit_.isEmpty()) {
         const int start = std::clamp(cursor, from, to);
@@ -491,12 +544,9 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
         hasFocus() && !isReadOnly() && caret_shown_ &&
         (!hasSelectedText() ||
          style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this));
-    const int caret = in_line(cursor) + (preedit_.isEmpty() ? 0 : preedit_cursor_);
-    if (caret_wanted && caret >= from && caret <= to) {
-        const int width =
-            std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+    if (caret_wanted && view.caret <= view.run.end) {
         const QRect span = caretSpan(area);
-        painter.fillRect(QRect(qRound(x_of(caret)), span.top(), width, span.height()), ink);
+        painter.fillRect(QRectF(view.caret_x, span.top(), caretWidth(), span.height()), ink);
     }
     drawMarks(painter, area, view.run.hidden_before, view.run.hidden_after);
 }
@@ -516,17 +566,13 @@ QRect NumberField::caretRect() {
     if (!showsEditingView()) {
         // The cell form shows no caret; where it shows the text whole, the cursor's place in it.
         if (drawn_ != text()) return line;
-        const qreal x =
-            line.left() + QFontMetricsF(font()).horizontalAdvance(text().left(cursorPosition()));
+        const qreal x = line.left() + drawn_scale_ * QFontMetricsF(font()).horizontalAdvance(
+                                                         text().left(cursorPosition()));
         return {qRound(x), line.top(), 1, line.height()};
     }
     const Shown view = focusedView();
-    const int caret =
-        view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
-    const int shown = std::clamp(caret, view.run.first, view.run.end);
-    const qreal x = view.origin + view.line.edges[static_cast<std::size_t>(shown)] -
-                    view.line.edges[static_cast<std::size_t>(view.run.first)];
-    return {qRound(x), line.top(), 1, line.height()};
+    return {qRound(view.caret <= view.run.end ? view.caret_x : view.x(view.run.first)), line.top(),
+            caretWidth(), line.height()};
 }
 
 QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -549,18 +595,14 @@ void NumberField::inputMethodEvent(QInputMethodEvent* event) {
 int NumberField::positionAt(qreal x, bool dragging) {
     const Shown view = focusedView();
     const ShownRun& run = view.run;
-    const auto x_of = [&view](int index) {
-        return view.origin + view.line.edges[static_cast<std::size_t>(index)] -
-               view.line.edges[static_cast<std::size_t>(view.run.first)];
-    };
     int index = run.first;
-    if (x < x_of(run.first) && run.hidden_before) {
+    if (x < view.x(run.first) && run.hidden_before) {
         // Dragged past a mark: one more character of what it hides.
         index = dragging ? run.first - 1 : run.first;
-    } else if (x > x_of(run.end) && run.hidden_after) {
+    } else if (run.end > run.first && x > view.end(run.end - 1) && run.hidden_after) {
         index = dragging ? run.end + 1 : run.end;
     } else {
-        while (index < run.end && x > (x_of(index) + x_of(index + 1)) / 2) ++index;
+        while (index < run.end && x > (view.x(index) + view.end(index)) / 2) ++index;
     }
     // Positions in the field's text, the composition left out.
     const int position = view.line.stops[static_cast<std::size_t>(index)];

@@ -50,6 +50,12 @@ class NumberField : public QLineEdit {
     /// Whether the last paint marked text hidden before, or after, what it drew.
     bool markedHiddenBefore() const { return marked_before_; }
     bool markedHiddenAfter() const { return marked_after_; }
+    /// Where in drawnText() the last paint left the caret's gap, or -1 where it moved no
+    /// character; and how far it moved those after it.
+    int drawnGapAt() const { return drawn_gap_at_; }
+    qreal drawnGapWidth() const { return drawn_gap_; }
+    /// How much the last paint narrowed what it drew: below 1 for a squeezed placeholder.
+    qreal drawnScale() const { return drawn_scale_; }
 
     /// The width the text is drawn in, in the field's font's units.
     int textAreaWidth() const;
@@ -105,18 +111,28 @@ class NumberField : public QLineEdit {
   private:
     friend class LengthLimit;
 
-    // What a paint shows of the line: its characters, the marks, where they start.
+    // What a paint shows of the line: its characters, the marks, where they start, and the
+    // caret in a gap of its own, which moves the characters after it right.
     struct Shown {
         const CharacterLine& line;
         ShownRun run;
-        qreal origin;  // the x where stop run.first is drawn
+        qreal origin;   // the x where stop run.first would be drawn without the caret's gap
+        int caret;      // the stop the caret stands at; past the run when it is not shown
+        qreal caret_x;  // where the caret is drawn
+        qreal gap = 0;  // how far the characters from the caret on are moved right
+        /// The x where the character from stop `index` starts.
+        qreal x(int index) const;
+        /// The x where the character from stop `index` ends.
+        qreal end(int index) const;
     };
 
     QRect textArea() const;
     QRect textLine(const QRect& area) const;
     QRect caretSpan(const QRect& area) const;
-    qreal markWidth() const;  // the room a mark takes from the text area
-    qreal chevronWidth() const;
+    QSizeF markSize() const;
+    qreal markWidth() const;  // the room a mark takes from the text area, with its gap
+    int caretWidth() const;
+    qreal caretRoom() const;  // the room the caret's gap takes from the text area
     const CharacterLine& focusedLine();
     Shown focusedView();
     QPalette::ColorGroup colourGroup() const;
@@ -141,6 +157,9 @@ class NumberField : public QLineEdit {
     QString drawn_;
     bool marked_before_ = false;
     bool marked_after_ = false;
+    int drawn_gap_at_ = -1;
+    qreal drawn_gap_ = 0;
+    qreal drawn_scale_ = 1;
     // The first character shown with the focus, as a text position; the view follows the
     // cursor, but for a whole selection made on entry, which shows the start.
     int view_start_ = 0;
