@@ -483,6 +483,8 @@ FreeText TextOfField(NumberField* field) {
     free.font = field->font();
     field->repaint();
     free.text = field->drawnText();
+    // A field's line is a left-to-right paragraph, whatever script it starts with.
+    free.flags |= Qt::TextForceLeftToRight;
     free.gap_at = field->drawnGapAt();
     free.gap = field->drawnGapWidth();
     if (!field->showsEditingView() && free.text == QString::fromUtf8(text::kPlaceholder))
@@ -807,6 +809,8 @@ class TextPixelsTest : public QObject {
     void textsFollowTheSystemColours();
     void onlySelectedFieldsDrawTheirRoundedCell_data();
     void onlySelectedFieldsDrawTheirRoundedCell();
+    void joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder_data();
+    void joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder();
     void cleanupTestCase() {
         fields_window_.reset();
     }
@@ -1263,6 +1267,87 @@ void TextPixelsTest::onlySelectedFieldsDrawTheirRoundedCell() {
     QVERIFY(box->showsEditingView());
     box->repaint();
     QVERIFY(text.startsWith(box->drawnText()));
+}
+
+void TextPixelsTest::joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");  // the field's; 0: a read-out's own; -1: 张角's
+    const std::pair<const char*, QString> texts[] = {
+        {"Arabic", QString::fromUtf8("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\xd8\xb9\xd9\x84\xd9"
+                                     "\x8a\xd9\x83\xd9\x85")},  // سلامعليكم
+        {"joined by U+200D", QString::fromUtf8("\xe5\xbc\xa0\xd8\xa8\xe2\x80\x8d"
+                                               "1")},  // 张ب‍1
+        {"Hebrew and digits", QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12")},
+    };
+    for (const auto& [name, text] : texts) {
+        QTest::addRow("%s, whole", name) << text << 200;
+        QTest::addRow("%s, in a read-out", name) << text << 0;
+        QTest::addRow("%s, as wide as 张角", name) << text << -1;
+    }
+}
+
+void TextPixelsTest::joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    fields_window_.reset();
+    auto window = ShowMainWindow();
+    auto* box = window->findChild<NumberField*>(QStringLiteral("Text7"));
+    // Twice as tall as a field is: a fallback face's letters reach deeper than the field's
+    // digits, and what is judged here is the text's room across.
+    if (width < 0) width = LineEdit(*window, "Text1")->width();
+    box->resize(width > 0 ? width : box->width(), 2 * box->height());
+    box->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QVERIFY(box->showsEditingView());
+    // Unselected, then its last two characters selected: each whole, no ink past the text area.
+    const auto check = [&](const char* state) -> std::optional<InkMap> {
+        const FreeText free = TextOfField(box);
+        int touching = 0;
+        const Seen seen = Look(box, free, true, &touching);
+        qInfo("%s: \"%s\" drawn \"%s\": %d px lost, more ink within %dx%d, rows %d of %d", state,
+              qPrintable(text), qPrintable(free.text), seen.missing, seen.extra_within.width(),
+              seen.extra_within.height(), seen.ink_rows, seen.free_rows);
+        if (!seen.any_ink || seen.missing != 0 || !seen.extra_within.isEmpty()) return {};
+        QImage grab;
+        return InkOf(box, &grab, &touching);
+    };
+    const std::optional<InkMap> plain = check("unselected");
+    QVERIFY2(plain, "a character is cut, or ink is drawn that is none of them");
+    // The cursor stays at the end, and the view where it was.
+    box->setSelection(static_cast<int>(text.size()) - 2, 2);
+    QVERIFY(box->hasSelectedText() && box->selectedText() != text);
+    const std::optional<InkMap> selected = check("partly selected");
+    QVERIFY2(selected, "a character is cut, or ink is drawn that is none of them");
+    // A selection changes the colours, never where the glyphs stand: the columns with ink are
+    // the same, a pixel either way for anti-aliasing on another ground.
+    const auto columns = [](const InkMap& ink) {
+        std::vector<bool> inked(static_cast<std::size_t>(ink.width));
+        for (int x = 0; x < ink.width; ++x)
+            for (int y = 0; y < ink.height; ++y)
+                if (ink.at(x, y) >= kStrong) inked[static_cast<std::size_t>(x)] = true;
+        return inked;
+    };
+    const std::vector<bool> before = columns(*plain);
+    const std::vector<bool> after = columns(*selected);
+    int moved = 0;
+    for (int x = 0; x < plain->width; ++x) {
+        const auto near = [x](const std::vector<bool>& inked) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int at = x + dx;
+                if (at >= 0 && at < static_cast<int>(inked.size()) &&
+                    inked[static_cast<std::size_t>(at)])
+                    return true;
+            }
+            return false;
+        };
+        if ((before[static_cast<std::size_t>(x)] && !near(after)) ||
+            (after[static_cast<std::size_t>(x)] && !near(before)))
+            ++moved;
+    }
+    QVERIFY2(moved == 0,
+             qPrintable(QStringLiteral("%1 columns of ink moved with the selection").arg(moved)));
 }
 
 QTEST_MAIN(TextPixelsTest)

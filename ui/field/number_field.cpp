@@ -34,6 +34,7 @@
 
 #include "cell_text.h"
 #include "clipboard_text.h"
+#include "line_piece.h"
 #include "number_field_accessible.h"
 #include "program_texts.h"
 
@@ -383,8 +384,23 @@ NumberField::Shown NumberField::focusedView() {
     const int cursor = line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
     int first = line.stopAt(view_start_);
     if (view_follows_cursor_) first = FirstToShow(line, first, cursor, width, mark);
-    const ShownRun run = RunFrom(line, first, width, mark);
-    view_start_ = line.stops[static_cast<std::size_t>(run.first)];
+    ShownRun run = RunFrom(line, first, width, mark);
+    // Characters are measured one at a time; laid out together, joined scripts shape wider or
+    // narrower. Too wide a run loses a character at its side away from the cursor.
+    const auto stop = [&line](int index) { return line.stops[static_cast<std::size_t>(index)]; };
+    while (run.end - run.first > 1) {
+        const qreal room = width - (run.hidden_before ? mark : 0) - (run.hidden_after ? mark : 0);
+        const QString shown = line.text.mid(stop(run.first), stop(run.end) - stop(run.first));
+        if (LaidOutSpan(font(), shown).width <= room + 1e-3) break;
+        if (cursor - run.first > run.end - cursor) {
+            ++run.first;
+            run.hidden_before = true;
+        } else {
+            --run.end;
+            run.hidden_after = true;
+        }
+    }
+    view_start_ = stop(run.first);
     Shown view{line, run, textArea().left() + (run.hidden_before ? mark : 0),
                std::numeric_limits<int>::max(), 0};
     if (cursor >= run.first && cursor <= run.end) {
@@ -489,9 +505,6 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     const auto stop = [&characters](int index) {
         return characters.stops[static_cast<std::size_t>(index)];
     };
-    const auto x_of = [&view, &characters](int position) {
-        return view.x(characters.stopAt(position));
-    };
     const int from = stop(view.run.first);
     const int to = stop(view.run.end);
     drawn_ = characters.text.mid(from, to - from);
@@ -511,32 +524,38 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     const QPalette::ColorGroup group = colourGroup();
     const QColor ink = painter.pen().color();
     const qreal baseline = line.y() + metrics.ascent();
-    if (selected_from < selected_to)
-        painter.fillRect(QRectF(QPointF(x_of(selected_from), line.top()),
-                                QPointF(x_of(selected_to), line.bottom() + 1)),
-                         palette().color(group, QPalette::Highlight));
-    // In pieces of one colour each, apart at the caret's gap.
+    const PieceColours colours{ink, palette().color(group, QPalette::Highlight),
+                               palette().color(group, QPalette::HighlightedText)};
+    // Each side of the caret's gap laid out whole, the selection and the composition formats
+    // of it. Right-to-left text is one piece, in the order its layout gives it, the caret
+    // where the layout puts the cursor.
     const int caret_at = view.caret <= view.run.end ? stop(view.caret) : to;
-    drawn_gap_at_ = caret_at < to ? caret_at - from : -1;
+    const int preedit_from = std::clamp(cursor, from, to);
+    const int preedit_to = std::clamp(cursor + preedit_length, from, to);
+    const auto piece = [&](int start, int end) {
+        return LinePiece{characters.text.mid(start, end - start),
+                         std::clamp(selected_from, start, end) - start,
+                         std::clamp(selected_to, start, end) - start,
+                         std::clamp(preedit_from, start, end) - start,
+                         std::clamp(preedit_to, start, end) - start};
+    };
+    const bool one_piece = HasRightToLeft(drawn_);
+    drawn_gap_at_ = !one_piece && caret_at < to ? caret_at - from : -1;
     drawn_gap_ = drawn_gap_at_ < 0 ? 0 : view.gap;
-    int pieces[] = {from, selected_from, selected_to, caret_at, to};
-    std::sort(std::begin(pieces), std::end(pieces));
-    for (std::size_t i = 0; i + 1 < std::size(pieces); ++i) {
-        const int start = pieces[i];
-        const int end = pieces[i + 1];
-        if (start >= end) continue;
-        const bool selected = start >= selected_from && end <= selected_to;
-        painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : ink);
-        painter.drawText(QPointF(x_of(start), baseline), characters.text.mid(start, end - start));
+    qreal caret_x = view.caret_x;
+    if (one_piece) {
+        // Ink that reaches left of the first glyph (a final letter's tail) stays in the area.
+        const qreal left = view.origin + LaidOutSpan(font(), drawn_).before;
+        DrawLinePiece(painter, font(), piece(from, to), left, baseline, colours);
+        caret_x = std::round(left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from));
+    } else {
+        DrawLinePiece(painter, font(), piece(from, caret_at), view.x(view.run.first), baseline,
+                      colours);
+        if (caret_at < to)
+            DrawLinePiece(painter, font(), piece(caret_at, to), view.x(view.caret), baseline,
+                          colours);
     }
     painter.setPen(ink);
-    if (!preedit_.isEmpty()) {
-        const int start = std::clamp(cursor, from, to);
-        const int end = std::clamp(cursor + preedit_length, from, to);
-        if (start < end)
-            painter.drawLine(QPointF(x_of(start), baseline + 1.5),
-                             QPointF(x_of(end), baseline + 1.5));
-    }
 
     QStyleOptionFrame panel;
     initStyleOption(&panel);
@@ -546,7 +565,7 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
          style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this));
     if (caret_wanted && view.caret <= view.run.end) {
         const QRect span = caretSpan(area);
-        painter.fillRect(QRectF(view.caret_x, span.top(), caretWidth(), span.height()), ink);
+        painter.fillRect(QRectF(caret_x, span.top(), caretWidth(), span.height()), ink);
     }
     drawMarks(painter, area, view.run.hidden_before, view.run.hidden_after);
 }
