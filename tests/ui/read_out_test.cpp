@@ -65,6 +65,8 @@ class ReadOutTest : public QObject {
     void leavesEveryReadOutAtItsStartAfterTabbingRound();
     void showsAnInputFromItsStartWhenItLosesTheFocus();
     void placesTheCursorWhereTheViewIsClicked();
+    void fillsTheViewAgainAfterADeleteAtTheEnd_data();
+    void fillsTheViewAgainAfterADeleteAtTheEnd();
     void toolTipsAndDescriptionsFollowEdits();
     void selectsTheWholeNumberOnADoubleClick_data();
     void selectsTheWholeNumberOnADoubleClick();
@@ -191,6 +193,37 @@ void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
         NumberField* field = Field(*window_, name);
         QCOMPARE(field->cursorPosition(), 0);
         QCOMPARE(field->text(), QString::fromLatin1(text));
+    }
+}
+
+void ReadOutTest::fillsTheViewAgainAfterADeleteAtTheEnd_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("twin");  // a field as wide, of the same kind
+    QTest::newRow("read-out") << "Text7"
+                              << "Text9";
+    QTest::newRow("input") << "Text2"
+                           << "Text3";
+}
+
+void ReadOutTest::fillsTheViewAgainAfterADeleteAtTheEnd() {
+    QFETCH(QString, field);
+    QFETCH(QString, twin);
+    const QString text = QStringLiteral("634420.684566371");
+    NumberField* box = Field(*window_, field.toUtf8().constData());
+    NumberField* other = Field(*window_, twin.toUtf8().constData());
+    QCOMPARE(box->width(), other->width());
+    for (int deleted = 1; deleted <= 8; ++deleted) {
+        // Backspace after End shows as much of the rest as End itself would.
+        box->setText(text);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        for (int i = 0; i < deleted; ++i) QTest::keyClick(box, Qt::Key_Backspace);
+        const QString after_deletes = Drawn(box);
+        QCOMPARE(box->text(), text.left(text.size() - deleted));
+        other->setText(box->text());
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_End);
+        QCOMPARE(after_deletes, Drawn(other));
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
@@ -142,10 +143,17 @@ void NumberField::updateToolTip() {
     QString tip;
     // The placeholder is always drawn whole, so it hides nothing a tip would have to show.
     const bool placeholder = role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder);
-    if (!placeholder && !textFits(whole))
-        tip = whole.size() <= kToolTipLength
-                  ? whole
-                  : whole.left(kToolTipLength) + QString::fromUtf8(text::kToolTipCut);
+    if (!placeholder && !textFits(whole)) {
+        tip = whole;
+        if (whole.size() > kToolTipLength) {
+            // Cut after a whole character: never inside a surrogate pair or an accented letter.
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, whole);
+            characters.setPosition(kToolTipLength);
+            if (!characters.isAtBoundary()) characters.toPreviousBoundary();
+            tip = whole.left(std::max<qsizetype>(characters.position(), 0)) +
+                  QString::fromUtf8(text::kToolTipCut);
+        }
+    }
     tool_tip_ = tip;
 }
 
