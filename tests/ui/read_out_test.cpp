@@ -217,7 +217,11 @@ void ReadOutTest::fillsTheViewAgainAfterADeleteAtTheEnd() {
         box->setText(text);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_End);
-        for (int i = 0; i < deleted; ++i) QTest::keyClick(box, Qt::Key_Backspace);
+        Drawn(box);  // each step drawn, as a user sees it: the view goes from where it was
+        for (int i = 0; i < deleted; ++i) {
+            QTest::keyClick(box, Qt::Key_Backspace);
+            Drawn(box);
+        }
         const QString after_deletes = Drawn(box);
         QCOMPARE(box->text(), text.left(text.size() - deleted));
         other->setText(box->text());
