@@ -1321,19 +1321,20 @@ void TextPixelsTest::joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder() {
     const std::optional<InkMap> selected = check("partly selected");
     QVERIFY2(selected, "a character is cut, or ink is drawn that is none of them");
     // A selection changes the colours, never where the glyphs stand: the columns with ink are
-    // the same, a pixel either way for anti-aliasing on another ground.
+    // the same, a pixel either way for anti-aliasing on another ground. Any ink counts: some
+    // font engines draw light strokes on a dark ground too faint to be strong.
     const auto columns = [](const InkMap& ink) {
         std::vector<bool> inked(static_cast<std::size_t>(ink.width));
         for (int x = 0; x < ink.width; ++x)
             for (int y = 0; y < ink.height; ++y)
-                if (ink.at(x, y) >= kStrong) inked[static_cast<std::size_t>(x)] = true;
+                if (ink.at(x, y) >= kShown) inked[static_cast<std::size_t>(x)] = true;
         return inked;
     };
     const std::vector<bool> before = columns(*plain);
     const std::vector<bool> after = columns(*selected);
     int moved = 0;
     for (int x = 0; x < plain->width; ++x) {
-        const auto near = [x](const std::vector<bool>& inked) {
+        const auto inked_near = [x](const std::vector<bool>& inked) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const int at = x + dx;
                 if (at >= 0 && at < static_cast<int>(inked.size()) &&
@@ -1342,8 +1343,8 @@ void TextPixelsTest::joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder() {
             }
             return false;
         };
-        if ((before[static_cast<std::size_t>(x)] && !near(after)) ||
-            (after[static_cast<std::size_t>(x)] && !near(before)))
+        if ((before[static_cast<std::size_t>(x)] && !inked_near(after)) ||
+            (after[static_cast<std::size_t>(x)] && !inked_near(before)))
             ++moved;
     }
     QVERIFY2(moved == 0,
