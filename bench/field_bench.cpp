@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::string repetitions = "--benchmark_repetitions=6";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    pointers.insert(pointers.begin() + 1, {interleave.data(), repetitions.data(), aggregates.data()});
+    pointers.insert(pointers.begin() + 1,
+                    {interleave.data(), repetitions.data(), aggregates.data()});
     int count = static_cast<int>(pointers.size());
     benchmark::Initialize(&count, pointers.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -354,9 +354,11 @@ QRect NumberField::textLine(const QRect& area) const {
 const CharacterLine& NumberField::focusedLine() {
     QString shown = text();
     if (!preedit_.isEmpty()) shown.insert(cursorPosition(), preedit_);
-    if (shown != line_.text || font() != line_font_ || line_.stops.empty()) {
+    if (font() != line_font_ || line_.stops.empty()) {
         line_ = CharacterLine(shown, QFontMetricsF(font()));
         line_font_ = font();
+    } else if (shown != line_.text) {
+        line_ = line_.relaid(shown, QFontMetricsF(font()));
     }
     return line_;
 }
