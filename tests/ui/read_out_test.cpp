@@ -3,7 +3,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
 #include <map>
@@ -65,6 +69,7 @@ class ReadOutTest : public QObject {
     void leavesEveryReadOutAtItsStartAfterTabbingRound();
     void showsAnInputFromItsStartWhenItLosesTheFocus();
     void placesTheCursorWhereTheViewIsClicked();
+    void dropsWhereTheDropCaretIsDrawn();
     void fillsTheViewAgainAfterADeleteAtTheEnd_data();
     void fillsTheViewAgainAfterADeleteAtTheEnd();
     void toolTipsAndDescriptionsFollowEdits();
@@ -194,6 +199,77 @@ void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
         QCOMPARE(field->cursorPosition(), 0);
         QCOMPARE(field->text(), QString::fromLatin1(text));
     }
+}
+
+// The runs of columns a field draws dark, inside its frame: its marks and its glyphs, left
+// to right, as [first, last] device columns.
+std::vector<std::pair<int, int>> DarkColumns(NumberField* field) {
+    field->setReadOnly(true);  // no caret
+    const QImage image = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    field->setReadOnly(false);
+    const int clear = qCeil(2 * field->devicePixelRatioF());
+    std::vector<std::pair<int, int>> runs;
+    for (int x = clear; x < image.width() - clear; ++x) {
+        bool dark = false;
+        for (int y = clear; y < image.height() - clear && !dark; ++y)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (!dark) continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+void ReadOutTest::dropsWhereTheDropCaretIsDrawn() {
+    const QString text = QStringLiteral("634420.684566371");
+    NumberField* box = Field(*window_, "Text7");
+    box->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    const QString shown = Drawn(box);
+    QVERIFY(box->markedHiddenBefore());
+    const int first_shown = static_cast<int>(text.size() - shown.size());
+    QVERIFY(text.endsWith(shown) && shown.size() >= 2);
+    // Between the first and the second character drawn, past the mark before them.
+    const auto runs = DarkColumns(box);
+    QVERIFY(runs.size() >= 3);
+    const qreal x = (runs[1].second + runs[2].first + 1) / 2.0 / box->devicePixelRatioF();
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("99"));
+    const QPointF at(x, box->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &move);
+    QVERIFY(move.isAccepted());
+    // The view stays while the drag is among the characters drawn.
+    QCOMPARE(Drawn(box), shown);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &drop);
+    QCOMPARE(box->text(), QString(text).insert(first_shown + 1, QStringLiteral("99")));
+
+    // Dragged onto the mark, the view shows what it hid.
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_End);
+    Drawn(box);
+    const QPointF on_mark(1, box->height() / 2.0);
+    QDragEnterEvent again(on_mark.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &again);
+    int previous = first_shown;
+    for (int step = 1; step <= 3; ++step) {
+        QDragMoveEvent further(on_mark.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &further);
+        const QString now = Drawn(box);
+        // A character or two further back each time, never all the way to the start at once.
+        const int from = static_cast<int>(text.lastIndexOf(now, previous));
+        QVERIFY2(from >= 0 && from < previous && from >= previous - 2, qPrintable(now));
+        previous = from;
+    }
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(box, &leave);
+    QCOMPARE(box->text(), text);
 }
 
 void ReadOutTest::fillsTheViewAgainAfterADeleteAtTheEnd_data() {

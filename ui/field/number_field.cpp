@@ -5,6 +5,9 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -224,11 +227,12 @@ void NumberField::showWholeSelection() {
 }
 
 bool NumberField::showsEditingView() const {
-    return lendsOrHasFocus() && !only_selected_;
+    // A drag over the field shows where its text would go, focused or not.
+    return (lendsOrHasFocus() && !only_selected_) || drop_at_ >= 0;
 }
 
 bool NumberField::showsSelectedCell() const {
-    return lendsOrHasFocus() && only_selected_;
+    return lendsOrHasFocus() && only_selected_ && drop_at_ < 0;
 }
 
 void NumberField::refuseLater(Refusal why, qsizetype length, qsizetype room) {
@@ -391,9 +395,13 @@ NumberField::Shown NumberField::focusedView() {
     const CharacterLine& line = focusedLine();
     const qreal width = textArea().width() - caretRoom();
     const qreal mark = markWidth();
-    const int cursor = line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
+    // While a drag is over the field, its caret stands where the drop would go.
+    const int cursor =
+        drop_at_ >= 0 ? line.stopAt(drop_at_)
+                      : line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
     int first = line.stopAt(view_start_);
-    if (view_follows_cursor_) first = FirstToShow(line, first, cursor, width, mark);
+    if (view_follows_cursor_ || drop_at_ >= 0)
+        first = FirstToShow(line, first, cursor, width, mark);
     ShownRun run = RunFrom(line, first, width, mark);
     // Characters are measured one at a time; laid out together, joined scripts shape wider or
     // narrower. Too wide a run loses a character at its side away from the cursor.
@@ -570,9 +578,10 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const bool caret_wanted =
-        hasFocus() && !isReadOnly() && caret_shown_ &&
-        (!hasSelectedText() ||
-         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this));
+        drop_at_ >= 0 ||
+        (hasFocus() && !isReadOnly() && caret_shown_ &&
+         (!hasSelectedText() ||
+          style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)));
     if (caret_wanted && view.caret <= view.run.end) {
         const QRect span = caretSpan(area);
         painter.fillRect(QRectF(caret_x, span.top(), caretWidth(), span.height()), ink);
@@ -760,7 +769,33 @@ void NumberField::contextMenuEvent(QContextMenuEvent* event) {
     menu->exec(event->globalPos());
 }
 
+void NumberField::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void NumberField::dragMoveEvent(QDragMoveEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // Among the characters drawn; past a mark, one more of those it hides, so the view
+    // scrolls while the drag rests there.
+    drop_at_ = positionAt(event->position().x(), true);
+    event->acceptProposedAction();
+    update();
+}
+
+void NumberField::dragLeaveEvent(QDragLeaveEvent* event) {
+    QLineEdit::dragLeaveEvent(event);
+    drop_at_ = -1;
+    update();
+}
+
 void NumberField::dropEvent(QDropEvent* event) {
+    // Where the drop caret was drawn, not where QLineEdit's own unscrolled text would have it.
+    const int at = drop_at_ >= 0 ? drop_at_ : positionAt(event->position().x(), false);
+    drop_at_ = -1;
+    update();
     if (isReadOnly() || event->source() == this) {
         // Moved or copied within the field: no longer than what it holds, and the length limit
         // stands for the rest.
@@ -775,15 +810,11 @@ void NumberField::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    // What QLineEdit puts in is the dropped text without the line ends that close it.
-    QMimeData dropped;
-    dropped.setText(text);
-    QDropEvent without_line_ends(event->position(), event->possibleActions(), &dropped,
-                                 event->buttons(), event->modifiers(), event->type());
-    without_line_ends.setDropAction(event->dropAction());
-    QLineEdit::dropEvent(&without_line_ends);
-    event->setDropAction(without_line_ends.dropAction());
-    event->setAccepted(without_line_ends.isAccepted());
+    // What goes in is the dropped text without the line ends that close it.
+    deselect();
+    setCursorPosition(std::clamp(at, 0, static_cast<int>(this->text().size())));
+    insert(text);  // through the length limit, as every edit
+    event->acceptProposedAction();
 }
 
 void NumberField::requestContextMenuFromKeyboard() {

@@ -101,6 +101,9 @@ class NumberField : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -183,6 +186,8 @@ class NumberField : public QLineEdit {
     bool caret_shown_ = true;
     QBasicTimer caret_blink_;
     int drag_anchor_ = -1;
+    // Where a drag over the field would drop its text, as a text position; -1 with no drag.
+    int drop_at_ = -1;
     QElapsedTimer since_double_click_;
     QPoint double_click_at_;
     // Shown on hover, and kept out of the tool tip property, which Qt would also give screen
