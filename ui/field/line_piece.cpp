@@ -57,6 +57,10 @@ InkSpan LaidOutSpan(const QFont& font, const QString& text) {
     return {-left, right - left};
 }
 
+bool MayShapeTogether(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x300; });
+}
+
 bool HasRightToLeft(const QString& text) {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
         const QChar::Direction direction = c.direction();
@@ -69,6 +73,15 @@ bool HasRightToLeft(const QString& text) {
 void DrawLinePiece(QPainter& painter, const QFont& font, const LinePiece& piece, qreal left,
                    qreal baseline, const PieceColours& colours) {
     if (piece.text.isEmpty()) return;
+    if (piece.selected_from >= piece.selected_to && piece.composed_from >= piece.composed_to) {
+        // No formats: the painter lays the text out whole just the same, and costs less.
+        const QPen pen = painter.pen();
+        if (painter.font() != font) painter.setFont(font);
+        painter.setPen(colours.text);
+        painter.drawText(QPointF(left, baseline), piece.text);
+        painter.setPen(pen);
+        return;
+    }
     QTextLayout layout(piece.text, font);
     LayOut(layout);
     QList<QTextLayout::FormatRange> formats;

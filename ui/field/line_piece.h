@@ -43,6 +43,10 @@ InkSpan LaidOutSpan(const QFont& font, const QString& text);
 /// Whether `text` holds a character written right to left, whose order a layout decides.
 bool HasRightToLeft(const QString& text);
 
+/// Whether `text` may shape otherwise laid out whole than its characters measured alone:
+/// anything beyond the Latin letters, digits and signs before the combining accents.
+bool MayShapeTogether(const QString& text);
+
 /// Draws `piece` with its left edge at `left` and its baseline at `baseline`.
 void DrawLinePiece(QPainter& painter, const QFont& font, const LinePiece& piece, qreal left,
                    qreal baseline, const PieceColours& colours);

@@ -373,10 +373,10 @@ int NumberField::caretWidth() const {
     return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }
 
-qreal NumberField::caretRoom() const {
+qreal NumberField::caretRoom(int caret_width) {
     // The caret, a pixel clear of the character after it, and the pixel it may be moved right
     // to stand on whole pixels.
-    return caretWidth() + 2;
+    return caret_width + 2;
 }
 
 qreal NumberField::Shown::x(int index) const {
@@ -393,7 +393,9 @@ qreal NumberField::Shown::end(int index) const {
 
 NumberField::Shown NumberField::focusedView() {
     const CharacterLine& line = focusedLine();
-    const qreal width = textArea().width() - caretRoom();
+    const QRect area = textArea();
+    const int caret_width = caretWidth();
+    const qreal width = area.width() - caretRoom(caret_width);
     const qreal mark = markWidth();
     // While a drag is over the field, its caret stands where the drop would go.
     const int cursor =
@@ -406,7 +408,8 @@ NumberField::Shown NumberField::focusedView() {
     // Characters are measured one at a time; laid out together, joined scripts shape wider or
     // narrower. Too wide a run loses a character at its side away from the cursor.
     const auto stop = [&line](int index) { return line.stops[static_cast<std::size_t>(index)]; };
-    while (run.end - run.first > 1) {
+    while (run.end - run.first > 1 &&
+           MayShapeTogether(line.text.mid(stop(run.first), stop(run.end) - stop(run.first)))) {
         const qreal room = width - (run.hidden_before ? mark : 0) - (run.hidden_after ? mark : 0);
         const QString shown = line.text.mid(stop(run.first), stop(run.end) - stop(run.first));
         if (LaidOutSpan(font(), shown).width <= room + 1e-3) break;
@@ -419,14 +422,15 @@ NumberField::Shown NumberField::focusedView() {
         }
     }
     view_start_ = stop(run.first);
-    Shown view{line, run, textArea().left() + (run.hidden_before ? mark : 0),
+    Shown view{line, run, area.left() + (run.hidden_before ? mark : 0),
                std::numeric_limits<int>::max(), 0};
+    view.caret_width = caret_width;
     if (cursor >= run.first && cursor <= run.end) {
         // On whole pixels, right of the character before it, and the rest a pixel further.
         view.caret = cursor;
         const qreal at = view.x(cursor);
         view.caret_x = std::ceil(at);
-        view.gap = view.caret_x + caretWidth() + 1 - at;
+        view.gap = view.caret_x + caret_width + 1 - at;
     }
     return view;
 }
@@ -563,7 +567,8 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     qreal caret_x = view.caret_x;
     if (one_piece) {
         // Ink that reaches left of the first glyph (a final letter's tail) stays in the area.
-        const qreal left = view.origin + LaidOutSpan(font(), drawn_).before;
+        const qreal left =
+            view.origin + (MayShapeTogether(drawn_) ? LaidOutSpan(font(), drawn_).before : 0);
         DrawLinePiece(painter, font(), piece(from, to), left, baseline, colours);
         caret_x = std::round(left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from));
     } else {
@@ -584,7 +589,7 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
           style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)));
     if (caret_wanted && view.caret <= view.run.end) {
         const QRect span = caretSpan(area);
-        painter.fillRect(QRectF(caret_x, span.top(), caretWidth(), span.height()), ink);
+        painter.fillRect(QRectF(caret_x, span.top(), view.caret_width, span.height()), ink);
     }
     drawMarks(painter, area, view.run.hidden_before, view.run.hidden_after);
 }
@@ -610,7 +615,7 @@ QRect NumberField::caretRect() {
     }
     const Shown view = focusedView();
     return {qRound(view.caret <= view.run.end ? view.caret_x : view.x(view.run.first)), line.top(),
-            caretWidth(), line.height()};
+            view.caret_width, line.height()};
 }
 
 QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const {

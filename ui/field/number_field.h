@@ -123,6 +123,7 @@ class NumberField : public QLineEdit {
         int caret;      // the stop the caret stands at; past the run when it is not shown
         qreal caret_x;  // where the caret is drawn
         qreal gap = 0;  // how far the characters from the caret on are moved right
+        int caret_width = 1;
         /// The x where the character from stop `index` starts.
         qreal x(int index) const;
         /// The x where the character from stop `index` ends.
@@ -135,7 +136,7 @@ class NumberField : public QLineEdit {
     QSizeF markSize() const;
     qreal markWidth() const;  // the room a mark takes from the text area, with its gap
     int caretWidth() const;
-    qreal caretRoom() const;  // the room the caret's gap takes from the text area
+    static qreal caretRoom(int caret_width);  // the room the caret's gap takes
     const CharacterLine& focusedLine();
     Shown focusedView();
     QPalette::ColorGroup colourGroup() const;
