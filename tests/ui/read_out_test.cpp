@@ -70,6 +70,7 @@ class ReadOutTest : public QObject {
     void showsAnInputFromItsStartWhenItLosesTheFocus();
     void placesTheCursorWhereTheViewIsClicked();
     void dropsWhereTheDropCaretIsDrawn();
+    void placesTheCursorWhereRightToLeftTextIsClicked();
     void fillsTheViewAgainAfterADeleteAtTheEnd_data();
     void fillsTheViewAgainAfterADeleteAtTheEnd();
     void toolTipsAndDescriptionsFollowEdits();
@@ -270,6 +271,29 @@ void ReadOutTest::dropsWhereTheDropCaretIsDrawn() {
     QDragLeaveEvent leave;
     QApplication::sendEvent(box, &leave);
     QCOMPARE(box->text(), text);
+}
+
+void ReadOutTest::placesTheCursorWhereRightToLeftTextIsClicked() {
+    // In a left-to-right line, "אבגד 12" stands as "12 דגבא": the digits at the left, the
+    // first letter at the right.
+    const QString text = QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12");
+    NumberField* box = Field(*window_, "Text7");
+    box->resize(200, box->height());
+    box->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QCOMPARE(Drawn(box), text);
+    const auto runs = DarkColumns(box);
+    QVERIFY(runs.size() >= 6);
+    const qreal ratio = box->devicePixelRatioF();
+    // On the leftmost glyph, the first digit: the cursor among the digits.
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      QPoint(qRound((runs.front().first + 0.5) / ratio), box->height() / 2));
+    QVERIFY2(box->cursorPosition() >= 5, qPrintable(QString::number(box->cursorPosition())));
+    // On the rightmost, the first letter: the cursor beside it.
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      QPoint(qRound((runs.back().second + 0.5) / ratio), box->height() / 2));
+    QVERIFY2(box->cursorPosition() <= 1, qPrintable(QString::number(box->cursorPosition())));
 }
 
 void ReadOutTest::fillsTheViewAgainAfterADeleteAtTheEnd_data() {

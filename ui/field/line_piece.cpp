@@ -113,4 +113,11 @@ qreal CursorX(const QFont& font, const QString& text, int position) {
     return layout.lineAt(0).cursorToX(position);
 }
 
+int CursorAt(const QFont& font, const QString& text, qreal x) {
+    if (text.isEmpty()) return 0;
+    QTextLayout layout(text, font);
+    LayOut(layout);
+    return layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+}
+
 }  // namespace quorvel

@@ -51,6 +51,10 @@ bool MayShapeTogether(const QString& text);
 void DrawLinePiece(QPainter& painter, const QFont& font, const LinePiece& piece, qreal left,
                    qreal baseline, const PieceColours& colours);
 
+/// The cursor position in `text` nearest to `x`, from its left edge, as the layout orders its
+/// characters.
+int CursorAt(const QFont& font, const QString& text, qreal x);
+
 /// Where the cursor at `position` in `piece` stands, from the piece's left edge, as the layout
 /// orders its characters.
 qreal CursorX(const QFont& font, const QString& text, int position);

@@ -367,6 +367,11 @@ const CharacterLine& NumberField::focusedLine() {
     return line_;
 }
 
+qreal NumberField::onePieceLeft(const Shown& view, const QString& shown) const {
+    // Ink that reaches left of the first glyph (a final letter's tail) stays in the area.
+    return view.origin + (MayShapeTogether(shown) ? LaidOutSpan(font(), shown).before : 0);
+}
+
 int NumberField::caretWidth() const {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
@@ -566,9 +571,7 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     drawn_gap_ = drawn_gap_at_ < 0 ? 0 : view.gap;
     qreal caret_x = view.caret_x;
     if (one_piece) {
-        // Ink that reaches left of the first glyph (a final letter's tail) stays in the area.
-        const qreal left =
-            view.origin + (MayShapeTogether(drawn_) ? LaidOutSpan(font(), drawn_).before : 0);
+        const qreal left = onePieceLeft(view, drawn_);
         DrawLinePiece(painter, font(), piece(from, to), left, baseline, colours);
         caret_x = std::round(left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from));
     } else {
@@ -644,6 +647,14 @@ int NumberField::positionAt(qreal x, bool dragging) {
         index = dragging ? run.first - 1 : run.first;
     } else if (run.end > run.first && x > view.end(run.end - 1) && run.hidden_after) {
         index = dragging ? run.end + 1 : run.end;
+    } else if (const QString shown = view.line.text.mid(
+                   view.line.stops[std::size_t(run.first)],
+                   view.line.stops[std::size_t(run.end)] - view.line.stops[std::size_t(run.first)]);
+               HasRightToLeft(shown)) {
+        // Right-to-left text stands in the order its layout gives it, which says which
+        // boundary between characters lies nearest.
+        const int from = view.line.stops[static_cast<std::size_t>(run.first)];
+        index = view.line.stopAt(from + CursorAt(font(), shown, x - onePieceLeft(view, shown)));
     } else {
         while (index < run.end && x > (view.x(index) + view.end(index)) / 2) ++index;
     }

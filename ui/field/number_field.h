@@ -139,6 +139,8 @@ class NumberField : public QLineEdit {
     static qreal caretRoom(int caret_width);  // the room the caret's gap takes
     const CharacterLine& focusedLine();
     Shown focusedView();
+    // Where a view drawn as one laid-out piece, right-to-left text in it, starts.
+    qreal onePieceLeft(const Shown& view, const QString& shown) const;
     QPalette::ColorGroup colourGroup() const;
     void paintCell(QPainter& painter, const QRect& area, bool selected);
     void paintFocused(QPainter& painter, const QRect& area);
