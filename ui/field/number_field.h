@@ -22,10 +22,12 @@ namespace quorvel {
 /// that finds no text leaves the field and its selection as they were.
 ///
 /// It draws only whole characters, and a mark at each side where its text goes on. Without
-/// the focus, a number that does not fit is drawn as a spreadsheet cell of the field's width
-/// would round it (an input with the mark, as the digits typed are more than those shown), any
-/// other text from its start; with the focus, it scrolls as a line edit does, by whole
-/// characters. Its text, and what it copies and tells a screen reader, stay whole.
+/// the focus, or with it while only selected whole (by Tab, Ctrl+A, a double click or 全选), a
+/// number that does not fit is drawn as a spreadsheet cell of the field's width would round it
+/// (an input with the mark, as the digits typed are more than those shown), any other text
+/// from its start; from the first key or click that moves the caret or edits, it shows its
+/// editing view, which scrolls as a line edit does, by whole characters, with the caret in a
+/// gap of its own. Its text, and what it copies and tells a screen reader, stay whole.
 class NumberField : public QLineEdit {
     Q_OBJECT
 
