@@ -59,9 +59,34 @@ class AccessibilityTest : public WindowSuite {
     void aFieldAnswersForEveryOffsetAndBoundary_data();
     void aFieldAnswersForEveryOffsetAndBoundary();
     void aResultReadsWholeWhenReachedByTab();
+    void aFieldReportsItsSelectionAndWhetherItIsReadOnly();
     void theMenuBarsItemIsAMenuItem();
     void theAboutWindowIsADialogThatTellsAllItsLines();
 };
+
+void AccessibilityTest::aFieldReportsItsSelectionAndWhetherItIsReadOnly() {
+    QLineEdit* edit = LineEdit(*window_, "Text2");
+    edit->setText(QStringLiteral("123456.789"));
+    edit->setFocus();
+    QAccessibleInterface* accessible = InterfaceOf(edit);
+    QAccessibleTextInterface* reading = accessible->textInterface();
+    // A part of the text, made from either end: its start and its end, whichever the cursor.
+    for (const auto& [anchor, length] : {std::pair{2, 3}, std::pair{5, -3}, std::pair{0, 10}}) {
+        edit->setSelection(anchor, length);
+        int start = -1;
+        int end = -1;
+        reading->selection(0, &start, &end);
+        QCOMPARE(reading->selectionCount(), 1);
+        QCOMPARE(start, std::min(anchor, anchor + length));
+        QCOMPARE(end, std::max(anchor, anchor + length));
+    }
+    for (const bool read_only : {true, false, true}) {
+        edit->setReadOnly(read_only);
+        QCOMPARE(static_cast<bool>(accessible->state().readOnly), read_only);
+        QVERIFY(accessible->state().editable);
+    }
+    edit->setReadOnly(false);
+}
 
 void AccessibilityTest::everyFieldTellsWhereItsTextEnds() {
     // First of all, in the first window of the program: Qt keeps the interface it first made

@@ -233,14 +233,11 @@ class Model {
                 paste(ContentText(step.content, state), true);
                 break;
             case Act::Drop: {
-                // Dragged over the end of the text, a line edit's cursor goes there to show
-                // where the drop lands; it goes in beside the text, or not at all.
+                // It goes in where it is let go, the end here, beside the whole text; a drop the
+                // field refuses leaves it as it was, its selection too.
                 state.cursor = state.anchor = size;
-                record(before, Kind::Other);
-                const State over = state;
-                if (!paste(ContentText(step.content, state), false)) state = over;
-                record(over, Kind::Other);
-                return;
+                if (!paste(ContentText(step.content, state), false)) state = before;
+                break;
             }
             case Act::ClickStart:
             case Act::ClickEnd:

@@ -3,9 +3,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <map>
 
 #include "field/number_field.h"
 #include "quorvel_window.h"
@@ -61,6 +66,10 @@ class ReadOutTest : public WindowSuite {
     void leavesEveryReadOutAtItsStartAfterTabbingRound();
     void showsAnInputFromItsStartWhenItLosesTheFocus();
     void placesTheCursorWhereTheViewIsClicked();
+    void dropsWhereTheDropCaretIsDrawn();
+    void placesTheCursorWhereRightToLeftTextIsClicked();
+    void fillsTheViewAgainAfterADeleteAtTheEnd_data();
+    void fillsTheViewAgainAfterADeleteAtTheEnd();
     void toolTipsAndDescriptionsFollowEdits();
     void selectsTheWholeNumberOnADoubleClick_data();
     void selectsTheWholeNumberOnADoubleClick();
@@ -140,17 +149,25 @@ void ReadOutTest::drawsThePlaceholderWhole() {
 void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
     calculate({"90", "0.4", "0.2", "0.6", "6.5", "2.5"});
     NumberField* c = Field(*window_, "Text10");
+    const QString cell = Drawn(c);
     c->setFocus(Qt::TabFocusReason);
-    // Its first characters, whole, and the mark that more follows.
-    const QString drawn = Drawn(c);
-    QVERIFY2(!drawn.isEmpty() && c->text().startsWith(drawn), qPrintable(drawn));
+    // Only selected, it keeps its honestly rounded cell form.
+    QVERIFY(c->showsSelectedCell());
+    QCOMPARE(Drawn(c), cell);
     QVERIFY(!c->markedHiddenBefore());
-    QVERIFY(c->markedHiddenAfter());
+    QVERIFY(!c->markedHiddenAfter());
     // Tab selects all, as ever, as an ordinary selection: from the start, the cursor at the end.
     QCOMPARE(c->selectedText(), c->text());
     QCOMPARE(c->selectionStart(), 0);
     QCOMPARE(c->cursorPosition(), c->text().size());
-    // It scrolls as usual: End shows the last digits, with the mark that more comes before.
+    // A key that moves the caret starts the editing view: Home shows the first characters,
+    // with the mark that more follows; End the last, with the mark that more comes before.
+    QTest::keyClick(c, Qt::Key_Home);
+    QVERIFY(c->showsEditingView());
+    const QString drawn = Drawn(c);
+    QVERIFY2(!drawn.isEmpty() && c->text().startsWith(drawn), qPrintable(drawn));
+    QVERIFY(!c->markedHiddenBefore());
+    QVERIFY(c->markedHiddenAfter());
     QTest::keyClick(c, Qt::Key_End);
     QVERIFY(c->text().endsWith(Drawn(c)));
     QVERIFY(c->markedHiddenBefore());
@@ -161,12 +178,15 @@ void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
 void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
     ClickCalculate(*window_);
     QWidget* focused = QApplication::focusWidget();
+    std::map<QString, QString> cells;
+    for (NumberField* field : window_->findChildren<NumberField*>())
+        cells[field->objectName()] = Drawn(field);
     for (int step = 0; step < 16; ++step) {
         QTest::keyClick(focused, Qt::Key_Tab);
         focused = QApplication::focusWidget();
         if (auto* field = qobject_cast<NumberField*>(focused)) {
             QCOMPARE(field->selectedText(), field->text());
-            QVERIFY(field->text().startsWith(Drawn(field)));
+            QCOMPARE(Drawn(field), cells[field->objectName()]);
             QVERIFY(!field->markedHiddenBefore());
         }
     }
@@ -174,6 +194,135 @@ void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {
         NumberField* field = Field(*window_, name);
         QCOMPARE(field->cursorPosition(), 0);
         QCOMPARE(field->text(), QString::fromLatin1(text));
+    }
+}
+
+// The runs of columns a field draws dark, inside its frame: its marks and its glyphs, left
+// to right, as [first, last] device columns.
+std::vector<std::pair<int, int>> DarkColumns(NumberField* field) {
+    field->setReadOnly(true);  // no caret
+    const QImage image = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    field->setReadOnly(false);
+    const int clear = qCeil(2 * field->devicePixelRatioF());
+    std::vector<std::pair<int, int>> runs;
+    for (int x = clear; x < image.width() - clear; ++x) {
+        bool dark = false;
+        for (int y = clear; y < image.height() - clear && !dark; ++y)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (!dark) continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+void ReadOutTest::dropsWhereTheDropCaretIsDrawn() {
+    const QString text = QStringLiteral("634420.684566371");
+    NumberField* box = Field(*window_, "Text7");
+    box->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    const QString shown = Drawn(box);
+    QVERIFY(box->markedHiddenBefore());
+    const int first_shown = static_cast<int>(text.size() - shown.size());
+    QVERIFY(text.endsWith(shown) && shown.size() >= 2);
+    // Between the first and the second character drawn, past the mark before them.
+    const auto runs = DarkColumns(box);
+    QVERIFY(runs.size() >= 3);
+    const qreal x = (runs[1].second + runs[2].first + 1) / 2.0 / box->devicePixelRatioF();
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("99"));
+    const QPointF at(x, box->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &move);
+    QVERIFY(move.isAccepted());
+    // The view stays while the drag is among the characters drawn.
+    QCOMPARE(Drawn(box), shown);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &drop);
+    QCOMPARE(box->text(), QString(text).insert(first_shown + 1, QStringLiteral("99")));
+
+    // Dragged onto the mark, the view shows what it hid.
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_End);
+    Drawn(box);
+    const QPointF on_mark(1, box->height() / 2.0);
+    QDragEnterEvent again(on_mark.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &again);
+    int previous = first_shown;
+    for (int step = 1; step <= 3; ++step) {
+        QDragMoveEvent further(on_mark.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &further);
+        const QString now = Drawn(box);
+        // A character or two further back each time, never all the way to the start at once.
+        const int from = static_cast<int>(text.lastIndexOf(now, previous));
+        QVERIFY2(from >= 0 && from < previous && from >= previous - 2, qPrintable(now));
+        previous = from;
+    }
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(box, &leave);
+    QCOMPARE(box->text(), text);
+}
+
+void ReadOutTest::placesTheCursorWhereRightToLeftTextIsClicked() {
+    // In a left-to-right line, "אבגד 12" stands as "12 דגבא": the digits at the left, the
+    // first letter at the right.
+    const QString text = QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12");
+    NumberField* box = Field(*window_, "Text7");
+    box->resize(200, box->height());
+    box->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QCOMPARE(Drawn(box), text);
+    const auto runs = DarkColumns(box);
+    QVERIFY(runs.size() >= 6);
+    const qreal ratio = box->devicePixelRatioF();
+    // On the leftmost glyph, the first digit: the cursor among the digits.
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      QPoint(qRound((runs.front().first + 0.5) / ratio), box->height() / 2));
+    QVERIFY2(box->cursorPosition() >= 5, qPrintable(QString::number(box->cursorPosition())));
+    // On the rightmost, the first letter: the cursor beside it.
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      QPoint(qRound((runs.back().second + 0.5) / ratio), box->height() / 2));
+    QVERIFY2(box->cursorPosition() <= 1, qPrintable(QString::number(box->cursorPosition())));
+}
+
+void ReadOutTest::fillsTheViewAgainAfterADeleteAtTheEnd_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("twin");  // a field as wide, of the same kind
+    QTest::newRow("read-out") << "Text7"
+                              << "Text9";
+    QTest::newRow("input") << "Text2"
+                           << "Text3";
+}
+
+void ReadOutTest::fillsTheViewAgainAfterADeleteAtTheEnd() {
+    QFETCH(QString, field);
+    QFETCH(QString, twin);
+    const QString text = QStringLiteral("634420.684566371");
+    NumberField* box = Field(*window_, field.toUtf8().constData());
+    NumberField* other = Field(*window_, twin.toUtf8().constData());
+    QCOMPARE(box->width(), other->width());
+    for (int deleted = 1; deleted <= 8; ++deleted) {
+        // Backspace after End shows as much of the rest as End itself would.
+        box->setText(text);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        Drawn(box);  // each step drawn, as a user sees it: the view goes from where it was
+        for (int i = 0; i < deleted; ++i) {
+            QTest::keyClick(box, Qt::Key_Backspace);
+            Drawn(box);
+        }
+        const QString after_deletes = Drawn(box);
+        QCOMPARE(box->text(), text.left(text.size() - deleted));
+        other->setText(box->text());
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_End);
+        QCOMPARE(after_deletes, Drawn(other));
     }
 }
 

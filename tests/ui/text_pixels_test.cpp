@@ -10,9 +10,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -108,14 +110,19 @@ struct FreeText {
     qreal squeeze_width = 0;  // drawn squeezed into this width, as a read-out's placeholder
     QColor pen = Qt::black;
     QColor paper = Qt::white;
+    // A field's caret stands in a gap of its own: the characters from `gap_at` on are drawn
+    // `gap` further right.
+    int gap_at = -1;
+    qreal gap = 0;
 };
 
 InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
     const QFontMetricsF metrics(free.font);
     const QRectF bounds =
-        free.wrap_width > 0 ? metrics.boundingRect(QRectF(0, 0, free.wrap_width, 1e6),
-                                                   free.flags | Qt::TextWordWrap, free.text)
-                            : QRectF(0, 0, metrics.horizontalAdvance(free.text), metrics.height());
+        free.wrap_width > 0
+            ? metrics.boundingRect(QRectF(0, 0, free.wrap_width, 1e6),
+                                   free.flags | Qt::TextWordWrap, free.text)
+            : QRectF(0, 0, metrics.horizontalAdvance(free.text) + free.gap, metrics.height());
     constexpr int kMargin = 4;
     const QSize logical(static_cast<int>(std::ceil(bounds.width() + 2 * bounds.x())) + 2 * kMargin,
                         static_cast<int>(std::ceil(bounds.height())) + 2 * kMargin);
@@ -135,8 +142,15 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
             painter.scale(free.squeeze_width / natural, 1.0);
         const int wrap = free.wrap_width > 0 ? Qt::TextWordWrap : 0;
         const qreal width = free.wrap_width > 0 ? free.wrap_width : natural;
-        painter.drawText(QRectF(0, 0, width, bounds.height() + bounds.y() + metrics.height()),
-                         free.flags | wrap | Qt::TextDontClip, free.text);
+        const QRectF box(0, 0, width, bounds.height() + bounds.y() + metrics.height());
+        if (free.gap_at < 0) {
+            painter.drawText(box, free.flags | wrap | Qt::TextDontClip, free.text);
+        } else {
+            const QString before = free.text.left(free.gap_at);
+            painter.drawText(box, free.flags | Qt::TextDontClip, before);
+            painter.drawText(box.translated(metrics.horizontalAdvance(before) + free.gap, 0),
+                             free.flags | Qt::TextDontClip, free.text.mid(free.gap_at));
+        }
     }
     const float paper = static_cast<float>(qGray(free.paper.rgb()));
     const float reach = static_cast<float>(qGray(free.pen.rgb())) - paper;
@@ -168,6 +182,7 @@ struct Seen {
     QRect extra_before;
     QRect extra_after;
     QRect extra_within;
+    QRect text_box;  // the matched free drawing's strong ink, in the control's pixels
 };
 
 // The strong pixels of `reference`, laid at (dx, dy) over `control`, that the control lacks.
@@ -209,6 +224,7 @@ int Lacking(const InkMap& reference, const InkMap& control, int dx, int dy) {
 void ExtraInk(const InkMap& reference, const InkMap& control, int dx, int dy, Seen& seen) {
     seen.extra_before = seen.extra_after = seen.extra_within = QRect();
     QRect span = InkBox(reference).translated(dx, dy);
+    seen.text_box = span;
     // A view of blanks alone: its marks are told apart by the half of the control they are in.
     if (span.isEmpty()) span = QRect(control.width / 2, 0, 0, control.height);
     for (int y = 0; y < control.height; ++y) {
@@ -261,14 +277,20 @@ Seen Compare(const InkMap& control, const FreeText& free, qreal ratio) {
             for (int dy = y0; dy <= y1; ++dy) {
                 for (int dx = x0; dx <= x1; ++dx) {
                     // Given up on as soon as it cannot be the best.
+                    // Within the drawing's own columns and a pixel either side: a mark
+                    // beside it, whose solid ink outweighs a thin glyph's, draws no match its
+                    // way.
                     double difference = 0;
-                    for (int y = 0; y < reference.height && difference < best; ++y) {
+                    const QRect judged =
+                        QRect(whole.left() - 1, 0, whole.width() + 2, reference.height) &
+                        QRect(0, 0, reference.width, reference.height);
+                    for (int y = judged.top(); y <= judged.bottom() && difference < best; ++y) {
                         const float* wanted = reference.ink.data() + y * reference.width;
                         const int row = y + dy;
                         const float* got = row >= 0 && row < control.height
                                                ? control.ink.data() + row * control.width
                                                : nullptr;
-                        for (int x = 0; x < reference.width; ++x) {
+                        for (int x = judged.left(); x <= judged.right(); ++x) {
                             const int column = x + dx;
                             const bool inside =
                                 got != nullptr && column >= 0 && column < control.width;
@@ -461,7 +483,11 @@ FreeText TextOfField(NumberField* field) {
     free.font = field->font();
     field->repaint();
     free.text = field->drawnText();
-    if (!field->hasFocus() && free.text == QString::fromUtf8(text::kPlaceholder))
+    // A field's line is a left-to-right paragraph, whatever script it starts with.
+    free.flags |= Qt::TextForceLeftToRight;
+    free.gap_at = field->drawnGapAt();
+    free.gap = field->drawnGapWidth();
+    if (!field->showsEditingView() && free.text == QString::fromUtf8(text::kPlaceholder))
         free.squeeze_width = field->textAreaWidth();
     return free;
 }
@@ -486,8 +512,17 @@ Seen Look(QWidget* control, const FreeText& free, bool keep_grab, int* touching)
         as_drawn.paper = paper;
     }
     QImage grab;
-    const Seen seen =
-        Compare(InkOf(control, &grab, touching), as_drawn, control->devicePixelRatioF());
+    const InkMap ink = InkOf(control, &grab, touching);
+    Seen seen = Compare(ink, as_drawn, control->devicePixelRatioF());
+    // White on a selection's blue anti-aliases as black on white does under some font engines
+    // (FreeType's), and thinner under others (Windows'): it is whole as either draws it.
+    if (selected && seen.missing > 0 && as_drawn.pen != pen) {
+        FreeText in_its_colours = free;
+        in_its_colours.pen = pen;
+        in_its_colours.paper = paper;
+        const Seen again = Compare(ink, in_its_colours, control->devicePixelRatioF());
+        if (again.missing < seen.missing) seen = again;
+    }
     // Where a text is cut, its grab is kept for a look when QUORVEL_TEST_GRABS names a folder.
     if ((keep_grab || seen.missing > 0 || *touching > 0) &&
         qEnvironmentVariableIsSet("QUORVEL_TEST_GRABS"))
@@ -588,7 +623,8 @@ QString JudgeDrawn(const QString& text, const QString& drawn, bool input, FieldS
                    int cursor, bool& before, bool& after) {
     before = after = false;
     if (drawn.isEmpty()) return QStringLiteral("draws nothing of \"%1\"").arg(text);
-    if (state == FieldState::Unfocused) {
+    // Only selected, a field draws what it draws without the focus.
+    if (state == FieldState::Unfocused || state == FieldState::AllSelected) {
         const std::optional<double> value = ValueOf(text);
         if (!value) {
             after = drawn != text;
@@ -612,7 +648,6 @@ QString JudgeDrawn(const QString& text, const QString& drawn, bool input, FieldS
     qsizetype at = -1;
     switch (state) {
         case FieldState::CaretAtStart:
-        case FieldState::AllSelected:
             at = text.startsWith(drawn) ? 0 : -1;
             break;
         case FieldState::CaretAtEnd:
@@ -663,6 +698,68 @@ void Type(QWidget* field, const QString& text) {
     }
 }
 
+// How a user selects a field whole.
+enum class SelectedBy { Tab, CtrlA, DoubleClick, Menu };
+
+// Selects all of `field` as `way` says, after a click that puts the caret in it where the way
+// needs the focus first.
+void SelectWhole(NumberField* field, SelectedBy way) {
+    switch (way) {
+        case SelectedBy::Tab: {
+            QWidget* before = field->previousInFocusChain();
+            before->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            break;
+        }
+        case SelectedBy::CtrlA:
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case SelectedBy::DoubleClick:
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            QTest::mouseDClick(field, Qt::LeftButton, {}, field->rect().center());
+            break;
+        case SelectedBy::Menu: {
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            // Qt names the item in the program's language; its shortcut is the same in every one.
+            const QString shortcut =
+                QLatin1Char('\t') +
+                QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
+            bool chosen = false;
+            WithFieldMenu(field, MenuOpening::RightClick, [&](QMenu& menu) {
+                for (QAction* action : menu.actions()) {
+                    if (!action->text().endsWith(shortcut) || !action->isEnabled()) continue;
+                    menu.setActiveAction(action);
+                    QTest::keyClick(&menu, Qt::Key_Return);
+                    chosen = true;
+                    return;
+                }
+                menu.close();
+            });
+            QTRY_VERIFY2(chosen, "the field menu had no enabled item to select all");
+            // The offscreen platform hands the activation back to no window by itself.
+            field->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(field->window()));
+            break;
+        }
+    }
+}
+
+// The pixels of `image` in `colour`, near enough.
+int PixelsIn(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += std::abs(qRed(p) - colour.red()) + std::abs(qGreen(p) - colour.green()) +
+                                 std::abs(qBlue(p) - colour.blue()) <
+                             24
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
 }  // namespace
 
 class TextPixelsTest : public QObject {
@@ -711,6 +808,10 @@ class TextPixelsTest : public QObject {
     void fieldsShowWholeCharactersAndMarkWhatTheyHide_data();
     void fieldsShowWholeCharactersAndMarkWhatTheyHide();
     void textsFollowTheSystemColours();
+    void onlySelectedFieldsDrawTheirRoundedCell_data();
+    void onlySelectedFieldsDrawTheirRoundedCell();
+    void joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder_data();
+    void joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder();
     void cleanupTestCase() {
         fields_window_.reset();
     }
@@ -990,13 +1091,24 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
                                 .arg(QLatin1String(side),
                                      expected ? QStringLiteral("is missing")
                                               : QStringLiteral("where none is hidden"))));
-        if (expected)
-            QVERIFY2(extra.height() <= 0.75 * digit && extra.width() <= 0.5 * digit,
-                     qPrintable(QStringLiteral("the ink %1 the text is %2x%3 px, a digit %4 px")
-                                    .arg(QLatin1String(side))
-                                    .arg(extra.width())
-                                    .arg(extra.height())
-                                    .arg(digit)));
+        if (!expected) continue;
+        // Seen at a glance: at least half a digit high, yet smaller than one.
+        QVERIFY2(extra.height() >= 0.5 * digit && extra.height() <= 0.75 * digit &&
+                     extra.width() <= 0.5 * digit,
+                 qPrintable(QStringLiteral("the ink %1 the text is %2x%3 px, a digit %4 px")
+                                .arg(QLatin1String(side))
+                                .arg(extra.width())
+                                .arg(extra.height())
+                                .arg(digit)));
+        // With a gap of its own between it and the text.
+        if (!seen.text_box.isEmpty()) {
+            const int gap = extra.left() > seen.text_box.right()
+                                ? extra.left() - seen.text_box.right() - 1
+                                : seen.text_box.left() - extra.right() - 1;
+            QVERIFY2(gap >= 1, qPrintable(QStringLiteral("the mark %1 the text is %2 px from it")
+                                              .arg(QLatin1String(side))
+                                              .arg(gap)));
+        }
     }
 
     // The caret whole, its whole height inside the frame.
@@ -1007,6 +1119,18 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
                            QPoint(qFloor((box->width() - 1) * ratio) - 1,
                                   qFloor((box->height() - 1) * ratio) - 1));
         QVERIFY2(!caret.isEmpty(), "no caret");
+        // In a gap of its own: no glyph's ink under it.
+        QImage without_caret;
+        int ignored = 0;
+        const InkMap glyphs = InkOf(box, &without_caret, &ignored);
+        int covered = 0;
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            for (int x = caret.left(); x <= caret.right(); ++x)
+                covered += glyphs.at(x, y) >= kShown ? 1 : 0;
+        QVERIFY2(covered == 0,
+                 qPrintable(QStringLiteral("the caret at %1 covers %2 px of the characters' ink")
+                                .arg(caret.x())
+                                .arg(covered)));
         QVERIFY2(inside.contains(caret) &&
                      caret.height() >= QFontMetricsF(box->font()).capHeight() * ratio,
                  qPrintable(QStringLiteral("the caret at %1,%2 is %3x%4 px")
@@ -1073,6 +1197,194 @@ void TextPixelsTest::textsFollowTheSystemColours() {
 #else
     QSKIP("Windows' system colours");
 #endif
+}
+
+void TextPixelsTest::onlySelectedFieldsDrawTheirRoundedCell_data() {
+    QTest::addColumn<QStringList>("inputs");  // Text1 … Text6 to calculate with; empty: none
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");  // typed into an input; empty: as the calculation left it
+    QTest::addColumn<int>("way");
+    const QStringList start_up = {"15", "0.4", "0.2", "0.6", "6.5", "2.5"};
+    const QStringList wide = {"89.9999", "0.4", "0.2", "0.6", "6.5", "2.5"};
+    const struct {
+        const char* name;
+        QStringList inputs;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"端部长度 at start-up", start_up, "Text7", ""},
+        {"e1 at start-up", start_up, "Text11", ""},
+        {"端部长度 at 89.9999", wide, "Text7", ""},
+        {"根部长度 at 89.9999", wide, "Text9", ""},
+        {"C at 89.9999", wide, "Text10", ""},
+        {"e3 at 89.9999", wide, "Text13", ""},
+        {"an input of 123456.789", {}, "Text2", "123456.789"},
+        {"张角 of -22.5", {}, "Text1", "-22.5"},
+        {"a placeholder", {}, "Text9", ""},
+    };
+    const std::pair<SelectedBy, const char*> ways[] = {{SelectedBy::Tab, "Tab"},
+                                                       {SelectedBy::CtrlA, "Ctrl+A"},
+                                                       {SelectedBy::DoubleClick, "double click"},
+                                                       {SelectedBy::Menu, "全选"}};
+    for (const auto& c : cases)
+        for (const auto& [way, how] : ways)
+            QTest::addRow("%s, by %s", c.name, how)
+                << c.inputs << c.field << c.text << static_cast<int>(way);
+}
+
+void TextPixelsTest::onlySelectedFieldsDrawTheirRoundedCell() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, way);
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    // The one window: the menu hands the focus back to the active window.
+    fields_window_.reset();
+    auto window = ShowMainWindow();
+    for (int i = 0; i < inputs.size(); ++i) TypeOver(LineEdit(*window, kInputFields[i]), inputs[i]);
+    if (!inputs.isEmpty()) ClickCalculate(*window);
+    auto* box = window->findChild<NumberField*>(field);
+    if (!text.isEmpty()) TypeOver(box, text);
+    text = box->text();
+    Button(*window, "Command1")->setFocus();
+    box->repaint();
+    const QString cell = box->drawnText();
+    const bool marked = box->markedHiddenAfter();
+
+    SelectWhole(box, static_cast<SelectedBy>(way));
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), text);
+    QVERIFY(box->showsSelectedCell());
+    // Drawn as without the focus: its number honestly rounded, and the mark where it was.
+    const FreeText free = TextOfField(box);
+    QCOMPARE(free.text, cell);
+    QCOMPARE(box->markedHiddenAfter(), marked);
+    QVERIFY(!box->markedHiddenBefore());
+    bool before = false;
+    bool after = false;
+    const QString wrong = JudgeDrawn(text, free.text, field <= QLatin1String("Text6"),
+                                     FieldState::AllSelected, box->cursorPosition(), before, after);
+    QVERIFY2(text == QString::fromUtf8(text::kPlaceholder) || wrong.isEmpty(), qPrintable(wrong));
+    // Whole on its pixels, in the selection's colours.
+    int touching = 0;
+    const Seen seen = Look(box, free, true, &touching);
+    qInfo("\"%s\" drawn \"%s\" selected: %d px lost, more ink within %dx%d", qPrintable(text),
+          qPrintable(free.text), seen.missing, seen.extra_within.width(),
+          seen.extra_within.height());
+    QVERIFY2(seen.any_ink && seen.missing == 0, "a character drawn is cut");
+    QVERIFY2(seen.extra_within.isEmpty(), "ink among the characters that is none of them");
+    const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = box->devicePixelRatioF();
+    const QFontMetricsF metrics(box->font());
+    const int highlighted =
+        PixelsIn(shown, box->palette().color(QPalette::Active, QPalette::Highlight));
+    QVERIFY2(
+        highlighted >= 0.5 * metrics.horizontalAdvance(cell) * metrics.capHeight() * ratio * ratio,
+        qPrintable(QStringLiteral("%1 px of the selection's colour").arg(highlighted)));
+
+    // The text, what a screen reader is told, and what is copied stay whole.
+    QAccessibleTextInterface* reading = QAccessible::queryAccessibleInterface(box)->textInterface();
+    QCOMPARE(reading->text(0, reading->characterCount()), text);
+    int start = -1;
+    int end = -1;
+    reading->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, static_cast<int>(text.size()));
+    QApplication::clipboard()->clear();
+    // Modifiers and the copy move neither the caret nor the text: the field stays as it is.
+    QTest::keyClick(box, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QVERIFY(box->showsSelectedCell());
+    QCOMPARE(box->grab().toImage().convertToFormat(QImage::Format_RGB32), shown);
+    // A key that moves the caret starts the editing view, from the first character.
+    QTest::keyClick(box, Qt::Key_Home);
+    QVERIFY(box->showsEditingView());
+    box->repaint();
+    QVERIFY(text.startsWith(box->drawnText()));
+}
+
+void TextPixelsTest::joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");  // the field's; 0: a read-out's own; -1: 张角's
+    const std::pair<const char*, QString> texts[] = {
+        {"Arabic", QString::fromUtf8("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\xd8\xb9\xd9\x84\xd9"
+                                     "\x8a\xd9\x83\xd9\x85")},  // سلامعليكم
+        {"joined by U+200D", QString::fromUtf8("\xe5\xbc\xa0\xd8\xa8\xe2\x80\x8d"
+                                               "1")},  // 张ب‍1
+        {"Hebrew and digits", QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12")},
+    };
+    for (const auto& [name, text] : texts) {
+        QTest::addRow("%s, whole", name) << text << 200;
+        QTest::addRow("%s, in a read-out", name) << text << 0;
+        QTest::addRow("%s, as wide as 张角", name) << text << -1;
+    }
+}
+
+void TextPixelsTest::joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    fields_window_.reset();
+    auto window = ShowMainWindow();
+    auto* box = window->findChild<NumberField*>(QStringLiteral("Text7"));
+    // Twice as tall as a field is: a fallback face's letters reach deeper than the field's
+    // digits, and what is judged here is the text's room across.
+    if (width < 0) width = LineEdit(*window, "Text1")->width();
+    box->resize(width > 0 ? width : box->width(), 2 * box->height());
+    box->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QVERIFY(box->showsEditingView());
+    // Unselected, then its last two characters selected: each whole, no ink past the text area.
+    const auto check = [&](const char* state) -> std::optional<InkMap> {
+        const FreeText free = TextOfField(box);
+        int touching = 0;
+        const Seen seen = Look(box, free, true, &touching);
+        qInfo("%s: \"%s\" drawn \"%s\": %d px lost, more ink within %dx%d, rows %d of %d", state,
+              qPrintable(text), qPrintable(free.text), seen.missing, seen.extra_within.width(),
+              seen.extra_within.height(), seen.ink_rows, seen.free_rows);
+        if (!seen.any_ink || seen.missing != 0 || !seen.extra_within.isEmpty()) return {};
+        QImage grab;
+        return InkOf(box, &grab, &touching);
+    };
+    const std::optional<InkMap> plain = check("unselected");
+    QVERIFY2(plain, "a character is cut, or ink is drawn that is none of them");
+    // The cursor stays at the end, and the view where it was.
+    box->setSelection(static_cast<int>(text.size()) - 2, 2);
+    QVERIFY(box->hasSelectedText() && box->selectedText() != text);
+    const std::optional<InkMap> selected = check("partly selected");
+    QVERIFY2(selected, "a character is cut, or ink is drawn that is none of them");
+    // A selection changes the colours, never where the glyphs stand: the columns with ink are
+    // the same, a pixel either way for anti-aliasing on another ground. Any ink counts: some
+    // font engines draw light strokes on a dark ground too faint to be strong.
+    const auto columns = [](const InkMap& ink) {
+        std::vector<bool> inked(static_cast<std::size_t>(ink.width));
+        for (int x = 0; x < ink.width; ++x)
+            for (int y = 0; y < ink.height; ++y)
+                if (ink.at(x, y) >= kShown) inked[static_cast<std::size_t>(x)] = true;
+        return inked;
+    };
+    const std::vector<bool> before = columns(*plain);
+    const std::vector<bool> after = columns(*selected);
+    int moved = 0;
+    for (int x = 0; x < plain->width; ++x) {
+        const auto inked_near = [x](const std::vector<bool>& inked) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int at = x + dx;
+                if (at >= 0 && at < static_cast<int>(inked.size()) &&
+                    inked[static_cast<std::size_t>(at)])
+                    return true;
+            }
+            return false;
+        };
+        if ((before[static_cast<std::size_t>(x)] && !inked_near(after)) ||
+            (after[static_cast<std::size_t>(x)] && !inked_near(before)))
+            ++moved;
+    }
+    QVERIFY2(moved == 0,
+             qPrintable(QStringLiteral("%1 columns of ink moved with the selection").arg(moved)));
 }
 
 QTEST_MAIN(TextPixelsTest)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "program_texts.h"
 #include "quorvel_window.h"
 #include "window_test_support.h"
 
@@ -59,9 +60,36 @@ class ToolTipTest : public WindowSuite {
 
   private slots:
     void drawsAReadOutsTipReadably();
+    void cutsALongTextAfterAWholeCharacter_data();
+    void cutsALongTextAfterAWholeCharacter();
     void changesOnlyAnUnreadableTextColour_data();
     void changesOnlyAnUnreadableTextColour();
 };
+
+void ToolTipTest::cutsALongTextAfterAWholeCharacter_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kept");  // how much of the text the tip shows before its "…"
+    const QString digits(300, QLatin1Char('1'));
+    const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");  // a surrogate pair
+    const QString acute = QString::fromUtf8("\xcc\x81");          // a combining accent
+    QTest::newRow("digits alone") << digits << 256;
+    QTest::newRow("a surrogate pair across the cut")
+        << digits.left(255) + smile + digits.left(40) << 255;
+    QTest::newRow("an accented letter across the cut")
+        << digits.left(255) + QLatin1Char('e') + acute + digits.left(40) << 255;
+    QTest::newRow("a letter with two accents across the cut")
+        << digits.left(254) + QLatin1Char('e') + acute + acute + digits.left(40) << 254;
+    QTest::newRow("a surrogate pair ending at the cut")
+        << digits.left(254) + smile + digits.left(40) << 256;
+}
+
+void ToolTipTest::cutsALongTextAfterAWholeCharacter() {
+    QFETCH(QString, text);
+    QFETCH(int, kept);
+    QLineEdit* field = LineEdit(*window_, "Text7");
+    field->setText(text);
+    QCOMPARE(ShownToolTip(field), text.left(kept) + QString::fromUtf8(text::kToolTipCut));
+}
 
 void ToolTipTest::drawsAReadOutsTipReadably() {
     ClickCalculate(*window_);

@@ -5,6 +5,9 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -19,6 +22,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
@@ -26,12 +30,15 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "cell_text.h"
 #include "clipboard_text.h"
+#include "line_piece.h"
 #include "number_field_accessible.h"
 #include "program_texts.h"
 #include "quiet_text_events.h"
@@ -80,13 +87,21 @@ NumberField::NumberField(const QString& text, Role role, QWidget* parent)
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthLimit(this));
     connect(this, &QLineEdit::textChanged, this, &NumberField::updateToolTip);
-    // The view follows every move of the cursor, and the caret shows at once where it went.
+    // The view follows every move of the cursor, and the caret shows at once where it went; a
+    // whole selection made apart from the keys and the mouse (the menu's 全选) keeps the cell.
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
-        view_follows_cursor_ = true;
+        if (!only_selected_) view_follows_cursor_ = true;
         showCaretAgain();
     });
-    connect(this, &QLineEdit::selectionChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        const bool whole = hasSelectedText() && selectionLength() == this->text().size();
+        if (!whole) only_selected_ = false;
+        if (whole && !in_user_input_) showWholeSelection();
+        update();
+    });
     connect(this, &QLineEdit::textChanged, this, [this] {
+        ++edits_;
+        only_selected_ = false;
         view_follows_cursor_ = true;
         update();
         // A text the program set, by whatever way, is no step of the user's to undo.
@@ -191,14 +206,54 @@ void NumberField::updateToolTip() {
     QString tip;
     // The placeholder is always drawn whole, so it hides nothing a tip would have to show.
     const bool placeholder = role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder);
-    if (!placeholder && !textFits(whole))
-        tip = whole.size() <= kToolTipLength
-                  ? whole
-                  : whole.left(kToolTipLength) + QString::fromUtf8(text::kToolTipCut);
+    if (!placeholder && !textFits(whole)) {
+        tip = whole;
+        if (whole.size() > kToolTipLength) {
+            // Cut after a whole character: never inside a surrogate pair or an accented letter.
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, whole);
+            characters.setPosition(kToolTipLength);
+            if (!characters.isAtBoundary()) characters.toPreviousBoundary();
+            tip = whole.left(std::max<qsizetype>(characters.position(), 0)) +
+                  QString::fromUtf8(text::kToolTipCut);
+        }
+    }
     tool_tip_ = tip;
 }
 
 bool NumberField::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::InputMethod:
+        case QEvent::Drop: {
+            // A key, a click or a drop that moves the caret, or edits, starts the editing view;
+            // one that does neither (a modifier, a copy) leaves the field drawn as it was.
+            const auto state = [this] {
+                return std::tuple{cursorPosition(), selectionStart(), selectionLength(), edits_};
+            };
+            const auto before = state();
+            const unsigned whole_selections = whole_selections_;
+            in_user_input_ = true;
+            const bool handled = QLineEdit::event(event);
+            in_user_input_ = false;
+            if (state() != before && whole_selections_ == whole_selections) {
+                only_selected_ = false;
+                update();
+            }
+            return handled;
+        }
+        case QEvent::ContextMenu: {
+            // What the menu chooses (全选) comes from the menu, not the key that opened it.
+            const bool outer = std::exchange(in_user_input_, false);
+            const bool handled = QLineEdit::event(event);
+            in_user_input_ = outer;
+            return handled;
+        }
+        default:
+            break;
+    }
     if (event->type() != QEvent::ToolTip) {
         const bool handled = QLineEdit::event(event);
         // After the style has polished the field, and set its margins, as some do.
@@ -219,9 +274,25 @@ void NumberField::selectAllFromStart() {
     // An ordinary selection, as selectAll makes it, so that a screen reader reads it whole; this
     // field's own drawing keeps the view at the first character.
     selectAll();
+    showWholeSelection();
+}
+
+void NumberField::showWholeSelection() {
+    // It draws the cell form, as without the focus, until the caret moves or the text changes.
+    only_selected_ = hasSelectedText();
+    ++whole_selections_;
     view_start_ = 0;
     view_follows_cursor_ = false;
     update();
+}
+
+bool NumberField::showsEditingView() const {
+    // A drag over the field shows where its text would go, focused or not.
+    return (lendsOrHasFocus() && !only_selected_) || drop_at_ >= 0;
+}
+
+bool NumberField::showsSelectedCell() const {
+    return lendsOrHasFocus() && only_selected_ && drop_at_ < 0;
 }
 
 void NumberField::refuseLater(Refusal why, qsizetype length, qsizetype room) {
@@ -327,15 +398,20 @@ QMenu* NumberField::createContextMenu() {
     return menu;
 }
 
-qreal NumberField::markWidth() const {
-    return chevronWidth() - 1;
+QSizeF NumberField::markSize() const {
+    // A solid wedge seven tenths of a digit high, pointing where the text goes on, and a third
+    // as wide: at 100 % six pixels by two, where the narrowest field has room for little more
+    // than two digits.
+    const qreal digit = QFontMetricsF(font()).capHeight();
+    const qreal high = std::max(5.0, std::round(digit * 0.7));
+    return {std::max(2.0, std::round(high / 3)), high};
 }
 
-qreal NumberField::chevronWidth() const {
-    // About half a digit high and half that wide: three pixels by five at 9 points and 100 %,
-    // where a field has room for little more than two digits. It reaches a pixel into the
-    // padding, past the text area, and the digits' own side bearings keep it apart from them.
-    return std::max(3.0, std::round(QFontMetricsF(font()).capHeight() * 0.35));
+qreal NumberField::markWidth() const {
+    // The wedge reaches a pixel into the padding, past the text area, and keeps a gap of its
+    // own between it and the text.
+    const qreal gap = std::max(1.0, std::round(QFontMetricsF(font()).capHeight() * 0.12));
+    return markSize().width() - 1 + gap;
 }
 
 void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, bool after) {
@@ -343,26 +419,29 @@ void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, b
     marked_after_ = after;
     if (!before && !after) return;
     const QFontMetricsF metrics(font());
-    const qreal wide = chevronWidth();
-    const qreal high = 2 * wide - 1;
+    const QSizeF size = markSize();
     const QRect line = textLine(area);
     const qreal middle = line.y() + metrics.ascent() - metrics.capHeight() / 2;
-    const qreal top = std::round(middle - high / 2);
+    const qreal top = std::round(middle - size.height() / 2);
+    const QColor ink = painter.pen().color();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(painter.pen().color(), 1.0);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::BevelJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    // Through pixel centres, so that at 100 % each stroke covers whole pixels.
-    const auto chevron = [&](qreal tip, qreal tail) {
-        const QPointF points[] = {
-            {tail, top + 0.5}, {tip, top + high / 2}, {tail, top + high - 0.5}};
-        painter.drawPolyline(points, 3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    // Its back a whole pixel wide, the whole height, so that it stands as tall as it is drawn.
+    const auto wedge = [&](qreal tip, qreal tail) {
+        const qreal back = tail + (tip > tail ? 1 : -1);
+        const QPointF points[] = {{tail, top},
+                                  {back, top},
+                                  {tip, top + size.height() / 2},
+                                  {back, top + size.height()},
+                                  {tail, top + size.height()}};
+        painter.drawPolygon(points, 5);
     };
-    if (before) chevron(area.left() - 0.5, area.left() + wide - 1.5);
-    if (after) chevron(area.right() + 1.5, area.right() - wide + 2.5);
+    const qreal left = area.left() - 1;
+    const qreal right = area.left() + area.width() + 1;
+    if (before) wedge(left, left + size.width());
+    if (after) wedge(right, right - size.width());
     painter.restore();
 }
 
@@ -375,23 +454,86 @@ QRect NumberField::textLine(const QRect& area) const {
 const CharacterLine& NumberField::focusedLine() {
     QString shown = text();
     if (!preedit_.isEmpty()) shown.insert(cursorPosition(), preedit_);
-    if (shown != line_.text || font() != line_font_ || line_.stops.empty()) {
+    if (font() != line_font_ || line_.stops.empty()) {
         line_ = CharacterLine(shown, QFontMetricsF(font()));
         line_font_ = font();
+    } else if (shown != line_.text) {
+        line_ = line_.relaid(shown, QFontMetricsF(font()));
     }
     return line_;
 }
 
+qreal NumberField::onePieceLeft(const Shown& view, const QString& shown) const {
+    // Ink that reaches left of the first glyph (a final letter's tail) stays in the area.
+    return view.origin + (MayShapeTogether(shown) ? LaidOutSpan(font(), shown).before : 0);
+}
+
+int NumberField::caretWidth() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+}
+
+qreal NumberField::caretRoom(int caret_width) {
+    // The caret, a pixel clear of the character after it, and the pixel it may be moved right
+    // to stand on whole pixels.
+    return caret_width + 2;
+}
+
+qreal NumberField::Shown::x(int index) const {
+    const auto at = static_cast<std::size_t>(index);
+    return origin + line.edges[at] - line.edges[static_cast<std::size_t>(run.first)] +
+           (index >= caret ? gap : 0);
+}
+
+qreal NumberField::Shown::end(int index) const {
+    const auto at = static_cast<std::size_t>(index);
+    return origin + line.edges[at + 1] - line.edges[static_cast<std::size_t>(run.first)] +
+           (index >= caret ? gap : 0);
+}
+
 NumberField::Shown NumberField::focusedView() {
     const CharacterLine& line = focusedLine();
-    const qreal width = textArea().width();
+    const QRect area = textArea();
+    const int caret_width = caretWidth();
+    const qreal width = area.width() - caretRoom(caret_width);
     const qreal mark = markWidth();
-    const int cursor = line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
+    // While a drag is over the field, its caret stands where the drop would go.
+    const int cursor =
+        drop_at_ >= 0 ? line.stopAt(drop_at_)
+                      : line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
     int first = line.stopAt(view_start_);
-    if (view_follows_cursor_) first = FirstToShow(line, first, cursor, width, mark);
-    const ShownRun run = RunFrom(line, first, width, mark);
-    view_start_ = line.stops[static_cast<std::size_t>(run.first)];
-    return {line, run, textArea().left() + (run.hidden_before ? mark : 0)};
+    if (view_follows_cursor_ || drop_at_ >= 0)
+        first = FirstToShow(line, first, cursor, width, mark);
+    ShownRun run = RunFrom(line, first, width, mark);
+    // Characters are measured one at a time; laid out together, joined scripts shape wider or
+    // narrower. Too wide a run loses a character at its side away from the cursor.
+    const auto stop = [&line](int index) { return line.stops[static_cast<std::size_t>(index)]; };
+    while (run.end - run.first > 1 &&
+           MayShapeTogether(line.text.mid(stop(run.first), stop(run.end) - stop(run.first)))) {
+        const qreal room = width - (run.hidden_before ? mark : 0) - (run.hidden_after ? mark : 0);
+        const QString shown = line.text.mid(stop(run.first), stop(run.end) - stop(run.first));
+        if (LaidOutSpan(font(), shown).width <= room + 1e-3) break;
+        if (cursor - run.first > run.end - cursor) {
+            ++run.first;
+            run.hidden_before = true;
+        } else {
+            --run.end;
+            run.hidden_after = true;
+        }
+    }
+    view_start_ = stop(run.first);
+    Shown view{line, run, area.left() + (run.hidden_before ? mark : 0),
+               std::numeric_limits<int>::max(), 0};
+    view.caret_width = caret_width;
+    if (cursor >= run.first && cursor <= run.end) {
+        // On whole pixels, right of the character before it, and the rest a pixel further.
+        view.caret = cursor;
+        const qreal at = view.x(cursor);
+        view.caret_x = std::ceil(at);
+        view.gap = view.caret_x + caret_width + 1 - at;
+    }
+    return view;
 }
 
 void NumberField::paintEvent(QPaintEvent*) {
@@ -401,63 +543,81 @@ void NumberField::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect area = textArea();
     painter.setClipRect(area.adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0));
-    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
-                                       : isActiveWindow() ? QPalette::Active
-                                                          : QPalette::Inactive;
-    painter.setPen(palette().color(group, QPalette::Text));
+    painter.setPen(palette().color(colourGroup(), QPalette::Text));
+    drawn_scale_ = 1;
     if (showsEditingView())
         paintFocused(painter, area);
     else
-        paintUnfocused(painter, area);
+        paintCell(painter, area, showsSelectedCell());
 }
 
-void NumberField::paintUnfocused(QPainter& painter, const QRect& area) {
+QPalette::ColorGroup NumberField::colourGroup() const {
+    return !isEnabled()       ? QPalette::Disabled
+           : isActiveWindow() ? QPalette::Active
+                              : QPalette::Inactive;
+}
+
+void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected) {
     const QRect line = textLine(area);
     const QFontMetrics metrics = fontMetrics();
     const QString whole = text();
+    bool hidden = false;
+    qreal squeeze = 1.0;  // the placeholder, squeezed to fit
+    drawn_gap_at_ = -1;
+    drawn_gap_ = 0;
     if (role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder)) {
-        drawn_ = whole;
-        drawMarks(painter, area, false, false);
-        const int wanted = metrics.horizontalAdvance(whole);
-        if (wanted <= line.width()) {
-            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, whole);
-            return;
-        }
         // The placeholder says "no result"; cut, it would look like a clipped number.
-        painter.translate(line.x(), 0);
-        painter.scale(static_cast<qreal>(line.width()) / wanted, 1.0);
-        painter.drawText(QRect(0, line.y(), wanted, line.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, whole);
+        drawn_ = whole;
+        const int wanted = metrics.horizontalAdvance(whole);
+        if (wanted > line.width()) squeeze = static_cast<qreal>(line.width()) / wanted;
+    } else if (textFits(whole)) {
+        drawn_ = whole;
+    } else {
+        // The text is read in place: a field's paint takes no copy of a long paste.
+        const QByteArray utf8 = whole.toUtf8();
+        const std::string_view as_written(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        const auto advance = [&metrics](std::string_view piece) {
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+        };
+        if (std::optional<NumberCell> cell = CellNumber(as_written, area.width(), advance)) {
+            // A number as a cell rounds it; an input says besides that it holds more digits.
+            hidden = role_ == Role::Input && !cell->whole;
+            if (hidden)
+                cell =
+                    CellNumber(as_written, area.width() - static_cast<int>(markWidth()), advance);
+            drawn_ = QString::fromStdString(cell->text);
+        } else {
+            // Any other text from its start, as far as its whole characters go.
+            // Its start is enough to find them, however long a paste it is.
+            constexpr qsizetype kProbe = 256;
+            const CharacterLine start(whole.left(kProbe), QFontMetricsF(font()));
+            const ShownRun run = RunFrom(start, 0, area.width(), markWidth());
+            drawn_ = whole.left(start.stops[static_cast<std::size_t>(run.end)]);
+            hidden = run.hidden_after || whole.size() > kProbe;
+        }
+    }
+    drawn_scale_ = squeeze;
+    if (selected) {
+        // The whole text is selected: its cell, and the mark that says it goes on, are; a pixel
+        // more on either side holds what a glyph's ink reaches past its advance.
+        const QPalette::ColorGroup group = colourGroup();
+        const qreal end = hidden ? area.right() + 1 + kHorizontalMargin
+                                 : line.left() + squeeze * metrics.horizontalAdvance(drawn_) + 1;
+        painter.fillRect(
+            QRectF(QPointF(line.left() - 1, line.top()), QPointF(end, line.bottom() + 1)),
+            palette().color(group, QPalette::Highlight));
+        painter.setPen(palette().color(group, QPalette::HighlightedText));
+    }
+    drawMarks(painter, area, false, hidden);
+    if (squeeze == 1.0) {
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, drawn_);
         return;
     }
-    bool hidden = false;
-    // The text is read in place: a field's paint takes no copy of a long paste.
-    const QByteArray utf8 = whole.toUtf8();
-    const std::string_view as_written(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    const auto advance = [&metrics](std::string_view piece) {
-        return metrics.horizontalAdvance(
-            QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
-    };
-    std::optional<NumberCell> cell;
-    if (textFits(whole)) {
-        drawn_ = whole;
-    } else if ((cell = CellNumber(as_written, area.width(), advance))) {
-        // A number as a cell rounds it; an input says besides that it holds more digits.
-        hidden = role_ == Role::Input && !cell->whole;
-        if (hidden)
-            cell = CellNumber(as_written, area.width() - static_cast<int>(markWidth()), advance);
-        drawn_ = QString::fromStdString(cell->text);
-    } else {
-        // Any other text from its start, as far as its whole characters go.
-        // Its start is enough to find them, however long a paste it is.
-        constexpr qsizetype kProbe = 256;
-        const CharacterLine start(whole.left(kProbe), QFontMetricsF(font()));
-        const ShownRun run = RunFrom(start, 0, area.width(), markWidth());
-        drawn_ = whole.left(start.stops[static_cast<std::size_t>(run.end)]);
-        hidden = run.hidden_after || whole.size() > kProbe;
-    }
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, drawn_);
-    drawMarks(painter, area, false, hidden);
+    painter.translate(line.x(), 0);
+    painter.scale(squeeze, 1.0);
+    painter.drawText(QRect(0, line.y(), qCeil(line.width() / squeeze), line.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, drawn_);
 }
 
 void NumberField::paintFocused(QPainter& painter, const QRect& area) {
@@ -467,11 +627,6 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     const CharacterLine& characters = view.line;
     const auto stop = [&characters](int index) {
         return characters.stops[static_cast<std::size_t>(index)];
-    };
-    const auto x_of = [&view, &characters](int position) {
-        const int index = characters.stopAt(position);
-        return view.origin + characters.edges[static_cast<std::size_t>(index)] -
-               characters.edges[static_cast<std::size_t>(view.run.first)];
     };
     const int from = stop(view.run.first);
     const int to = stop(view.run.end);
@@ -489,44 +644,51 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
         selected_from = std::clamp(in_line(selectionStart()), from, to);
         selected_to = std::clamp(in_line(selectionEnd()), from, to);
     }
-    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
-                                       : isActiveWindow() ? QPalette::Active
-                                                          : QPalette::Inactive;
+    const QPalette::ColorGroup group = colourGroup();
     const QColor ink = painter.pen().color();
     const qreal baseline = line.y() + metrics.ascent();
-    if (selected_from < selected_to)
-        painter.fillRect(QRectF(QPointF(x_of(selected_from), line.top()),
-                                QPointF(x_of(selected_to), line.bottom() + 1)),
-                         palette().color(group, QPalette::Highlight));
-    const auto piece = [&](int start, int end, const QColor& colour) {
-        if (start >= end) return;
-        painter.setPen(colour);
-        painter.drawText(QPointF(x_of(start), baseline), characters.text.mid(start, end - start));
+    const PieceColours colours{ink, palette().color(group, QPalette::Highlight),
+                               palette().color(group, QPalette::HighlightedText)};
+    // Each side of the caret's gap laid out whole, the selection and the composition formats
+    // of it. Right-to-left text is one piece, in the order its layout gives it, the caret
+    // where the layout puts the cursor.
+    const int caret_at = view.caret <= view.run.end ? stop(view.caret) : to;
+    const int preedit_from = std::clamp(cursor, from, to);
+    const int preedit_to = std::clamp(cursor + preedit_length, from, to);
+    const auto piece = [&](int start, int end) {
+        return LinePiece{characters.text.mid(start, end - start),
+                         std::clamp(selected_from, start, end) - start,
+                         std::clamp(selected_to, start, end) - start,
+                         std::clamp(preedit_from, start, end) - start,
+                         std::clamp(preedit_to, start, end) - start};
     };
-    piece(from, selected_from, ink);
-    piece(selected_from, selected_to, palette().color(group, QPalette::HighlightedText));
-    piece(selected_to, to, ink);
-    painter.setPen(ink);
-    if (!preedit_.isEmpty()) {
-        const int start = std::clamp(cursor, from, to);
-        const int end = std::clamp(cursor + preedit_length, from, to);
-        if (start < end)
-            painter.drawLine(QPointF(x_of(start), baseline + 1.5),
-                             QPointF(x_of(end), baseline + 1.5));
+    const bool one_piece = HasRightToLeft(drawn_);
+    drawn_gap_at_ = !one_piece && caret_at < to ? caret_at - from : -1;
+    drawn_gap_ = drawn_gap_at_ < 0 ? 0 : view.gap;
+    qreal caret_x = view.caret_x;
+    if (one_piece) {
+        const qreal left = onePieceLeft(view, drawn_);
+        DrawLinePiece(painter, font(), piece(from, to), left, baseline, colours);
+        caret_x = std::round(left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from));
+    } else {
+        DrawLinePiece(painter, font(), piece(from, caret_at), view.x(view.run.first), baseline,
+                      colours);
+        if (caret_at < to)
+            DrawLinePiece(painter, font(), piece(caret_at, to), view.x(view.caret), baseline,
+                          colours);
     }
+    painter.setPen(ink);
 
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const bool caret_wanted =
-        hasFocus() && !isReadOnly() && caret_shown_ &&
-        (!hasSelectedText() ||
-         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this));
-    const int caret = in_line(cursor) + (preedit_.isEmpty() ? 0 : preedit_cursor_);
-    if (caret_wanted && caret >= from && caret <= to) {
-        const int width =
-            std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+        drop_at_ >= 0 ||
+        (hasFocus() && !isReadOnly() && caret_shown_ &&
+         (!hasSelectedText() ||
+          style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)));
+    if (caret_wanted && view.caret <= view.run.end) {
         const QRect span = caretSpan(area);
-        painter.fillRect(QRect(qRound(x_of(caret)), span.top(), width, span.height()), ink);
+        painter.fillRect(QRectF(caret_x, span.top(), view.caret_width, span.height()), ink);
     }
     drawMarks(painter, area, view.run.hidden_before, view.run.hidden_after);
 }
@@ -543,14 +705,16 @@ QRect NumberField::caretSpan(const QRect& area) const {
 
 QRect NumberField::caretRect() {
     const QRect line = caretSpan(textArea());
-    if (!showsEditingView()) return line;
+    if (!showsEditingView()) {
+        // The cell form shows no caret; where it shows the text whole, the cursor's place in it.
+        if (drawn_ != text()) return line;
+        const qreal x = line.left() + drawn_scale_ * QFontMetricsF(font()).horizontalAdvance(
+                                                         text().left(cursorPosition()));
+        return {qRound(x), line.top(), 1, line.height()};
+    }
     const Shown view = focusedView();
-    const int caret =
-        view.line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
-    const int shown = std::clamp(caret, view.run.first, view.run.end);
-    const qreal x = view.origin + view.line.edges[static_cast<std::size_t>(shown)] -
-                    view.line.edges[static_cast<std::size_t>(view.run.first)];
-    return {qRound(x), line.top(), 1, line.height()};
+    return {qRound(view.caret <= view.run.end ? view.caret_x : view.x(view.run.first)), line.top(),
+            view.caret_width, line.height()};
 }
 
 QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -622,18 +786,22 @@ void NumberField::commitInput(const QInputMethodEvent& event) {
 int NumberField::positionAt(qreal x, bool dragging) {
     const Shown view = focusedView();
     const ShownRun& run = view.run;
-    const auto x_of = [&view](int index) {
-        return view.origin + view.line.edges[static_cast<std::size_t>(index)] -
-               view.line.edges[static_cast<std::size_t>(view.run.first)];
-    };
     int index = run.first;
-    if (x < x_of(run.first) && run.hidden_before) {
+    if (x < view.x(run.first) && run.hidden_before) {
         // Dragged past a mark: one more character of what it hides.
         index = dragging ? run.first - 1 : run.first;
-    } else if (x > x_of(run.end) && run.hidden_after) {
+    } else if (run.end > run.first && x > view.end(run.end - 1) && run.hidden_after) {
         index = dragging ? run.end + 1 : run.end;
+    } else if (const QString shown = view.line.text.mid(
+                   view.line.stops[std::size_t(run.first)],
+                   view.line.stops[std::size_t(run.end)] - view.line.stops[std::size_t(run.first)]);
+               HasRightToLeft(shown)) {
+        // Right-to-left text stands in the order its layout gives it, which says which
+        // boundary between characters lies nearest.
+        const int from = view.line.stops[static_cast<std::size_t>(run.first)];
+        index = view.line.stopAt(from + CursorAt(font(), shown, x - onePieceLeft(view, shown)));
     } else {
-        while (index < run.end && x > (x_of(index) + x_of(index + 1)) / 2) ++index;
+        while (index < run.end && x > (view.x(index) + view.end(index)) / 2) ++index;
     }
     // Positions in the field's text, the composition left out.
     const int position = view.line.stops[static_cast<std::size_t>(index)];
@@ -662,7 +830,7 @@ void NumberField::timerEvent(QTimerEvent* event) {
     update();
 }
 
-bool NumberField::showsEditingView() const {
+bool NumberField::lendsOrHasFocus() const {
     return hasFocus() || (focus_lent_ && window()->focusWidget() == this);
 }
 
@@ -780,11 +948,37 @@ void NumberField::contextMenuEvent(QContextMenuEvent* event) {
     menu->exec(event->globalPos());
 }
 
+void NumberField::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void NumberField::dragMoveEvent(QDragMoveEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // Among the characters drawn; past a mark, one more of those it hides, so the view
+    // scrolls while the drag rests there.
+    drop_at_ = positionAt(event->position().x(), true);
+    event->acceptProposedAction();
+    update();
+}
+
+void NumberField::dragLeaveEvent(QDragLeaveEvent* event) {
+    QLineEdit::dragLeaveEvent(event);
+    drop_at_ = -1;
+    update();
+}
+
 void NumberField::dropEvent(QDropEvent* event) {
     editAs(EditHistory::Kind::Other, [this, event] { dropText(event); });
 }
 
 void NumberField::dropText(QDropEvent* event) {
+    // Where the drop caret was drawn, not where QLineEdit's own unscrolled text would have it.
+    const int at = drop_at_ >= 0 ? drop_at_ : positionAt(event->position().x(), false);
+    drop_at_ = -1;
+    update();
     if (isReadOnly() || event->source() == this) {
         // Moved or copied within the field: no longer than what it holds, and the length limit
         // stands for the rest.
@@ -799,15 +993,11 @@ void NumberField::dropText(QDropEvent* event) {
         event->ignore();
         return;
     }
-    // What QLineEdit puts in is the dropped text without the line ends that close it.
-    QMimeData dropped;
-    dropped.setText(text);
-    QDropEvent without_line_ends(event->position(), event->possibleActions(), &dropped,
-                                 event->buttons(), event->modifiers(), event->type());
-    without_line_ends.setDropAction(event->dropAction());
-    QLineEdit::dropEvent(&without_line_ends);
-    event->setDropAction(without_line_ends.dropAction());
-    event->setAccepted(without_line_ends.isAccepted());
+    // What goes in is the dropped text without the line ends that close it.
+    deselect();
+    setCursorPosition(std::clamp(at, 0, static_cast<int>(this->text().size())));
+    insert(text);  // through the length limit, as every edit
+    event->acceptProposedAction();
 }
 
 void NumberField::requestContextMenuFromKeyboard() {
@@ -832,14 +1022,11 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
         event->accept();
-    } else if (event->matches(QKeySequence::SelectAll)) {
-        selectAllFromStart();  // the selection shown from its start, as Tab shows it
-        event->accept();
     } else {
         QLineEdit::keyPressEvent(event);
-        // After any other key the view goes where the cursor is, even one that did not move.
-        view_follows_cursor_ = true;
-        update();
+        // Ctrl+A shows the whole selection in its cell form, as Tab does. Any other key moves the
+        // view only through the cursor or the text it moved.
+        if (event->matches(QKeySequence::SelectAll)) selectAllFromStart();
     }
     if (!outer) return;
     editing_ = false;

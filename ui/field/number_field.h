@@ -25,10 +25,12 @@ namespace quorvel {
 /// that finds no text leaves the field and its selection as they were.
 ///
 /// It draws only whole characters, and a mark at each side where its text goes on. Without
-/// the focus, a number that does not fit is drawn as a spreadsheet cell of the field's width
-/// would round it (an input with the mark, as the digits typed are more than those shown), any
-/// other text from its start; with the focus, it scrolls as a line edit does, by whole
-/// characters. Its text, and what it copies and tells a screen reader, stay whole.
+/// the focus, or with it while only selected whole (by Tab, Ctrl+A, a double click or 全选), a
+/// number that does not fit is drawn as a spreadsheet cell of the field's width would round it
+/// (an input with the mark, as the digits typed are more than those shown), any other text
+/// from its start; from the first key or click that moves the caret or edits, it shows its
+/// editing view, which scrolls as a line edit does, by whole characters, with the caret in a
+/// gap of its own. Its text, and what it copies and tells a screen reader, stay whole.
 ///
 /// It keeps its own undo and redo, of whole states (text, cursor and selection): one step for
 /// a run of typed characters, a paste, a cut, a delete, a drop or an input method's commit. A
@@ -70,12 +72,25 @@ class NumberField : public QLineEdit {
     /// Whether the last paint marked text hidden before, or after, what it drew.
     bool markedHiddenBefore() const { return marked_before_; }
     bool markedHiddenAfter() const { return marked_after_; }
+    /// Where in drawnText() the last paint left the caret's gap, or -1 where it moved no
+    /// character; and how far it moved those after it.
+    int drawnGapAt() const { return drawn_gap_at_; }
+    qreal drawnGapWidth() const { return drawn_gap_; }
+    /// How much the last paint narrowed what it drew: below 1 for a squeezed placeholder.
+    qreal drawnScale() const { return drawn_scale_; }
 
     /// The width the text is drawn in, in the field's font's units.
     int textAreaWidth() const;
 
-    /// Selects the whole text, as Tab does: the cursor at its end, the view at its start.
+    /// Selects the whole text, as Tab does: the cursor at its end, the field drawn in its cell
+    /// form, in the selection's colours, until a key or a click moves the caret or edits.
     void selectAllFromStart();
+
+    /// Whether the field draws its editing view: the raw text, scrolled by whole characters.
+    bool showsEditingView() const;
+    /// Whether it draws its cell form in the selection's colours, as a whole selection made by
+    /// Tab, Ctrl+A, a double click or 全选 shows it.
+    bool showsSelectedCell() const;
 
     /// Where the text cursor is drawn, as input methods are told.
     QRect caretRect();
@@ -110,6 +125,9 @@ class NumberField : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -120,26 +138,41 @@ class NumberField : public QLineEdit {
   private:
     friend class LengthLimit;
 
-    // What a paint shows of the line: its characters, the marks, where they start.
+    // What a paint shows of the line: its characters, the marks, where they start, and the
+    // caret in a gap of its own, which moves the characters after it right.
     struct Shown {
         const CharacterLine& line;
         ShownRun run;
-        qreal origin;  // the x where stop run.first is drawn
+        qreal origin;   // the x where stop run.first would be drawn without the caret's gap
+        int caret;      // the stop the caret stands at; past the run when it is not shown
+        qreal caret_x;  // where the caret is drawn
+        qreal gap = 0;  // how far the characters from the caret on are moved right
+        int caret_width = 1;
+        /// The x where the character from stop `index` starts.
+        qreal x(int index) const;
+        /// The x where the character from stop `index` ends.
+        qreal end(int index) const;
     };
 
     QRect textArea() const;
     QRect textLine(const QRect& area) const;
     QRect caretSpan(const QRect& area) const;
-    qreal markWidth() const;  // the room a mark takes from the text area
-    qreal chevronWidth() const;
+    QSizeF markSize() const;
+    qreal markWidth() const;  // the room a mark takes from the text area, with its gap
+    int caretWidth() const;
+    static qreal caretRoom(int caret_width);  // the room the caret's gap takes
     const CharacterLine& focusedLine();
     Shown focusedView();
-    void paintUnfocused(QPainter& painter, const QRect& area);
+    // Where a view drawn as one laid-out piece, right-to-left text in it, starts.
+    qreal onePieceLeft(const Shown& view, const QString& shown) const;
+    QPalette::ColorGroup colourGroup() const;
+    void paintCell(QPainter& painter, const QRect& area, bool selected);
     void paintFocused(QPainter& painter, const QRect& area);
     void drawMarks(QPainter& painter, const QRect& area, bool before, bool after);
     int positionAt(qreal x, bool dragging);
     void showCaretAgain();
-    bool showsEditingView() const;
+    void showWholeSelection();
+    bool lendsOrHasFocus() const;
     void fitTextMargins();
     bool textFits(const QString& text) const;
     void updateToolTip();
@@ -163,10 +196,20 @@ class NumberField : public QLineEdit {
     QString drawn_;
     bool marked_before_ = false;
     bool marked_after_ = false;
+    int drawn_gap_at_ = -1;
+    qreal drawn_gap_ = 0;
+    qreal drawn_scale_ = 1;
     // The first character shown with the focus, as a text position; the view follows the
     // cursor, but for a whole selection made on entry, which shows the start.
     int view_start_ = 0;
     bool view_follows_cursor_ = true;
+    // Selected whole by Tab, Ctrl+A, a double click or 全选, with no move or edit since.
+    bool only_selected_ = false;
+    // Inside a key, click or drop: a whole selection it makes is the user's own, being edited.
+    bool in_user_input_ = false;
+    // Counts edits, and whole selections shown as cells.
+    unsigned edits_ = 0;
+    unsigned whole_selections_ = 0;
     // The focus is only lent to a menu, another window or the menu bar: the field keeps the
     // view and the selection it shows while editing.
     bool focus_lent_ = false;
@@ -181,6 +224,8 @@ class NumberField : public QLineEdit {
     int drag_anchor_ = -1;
     // A double or third click selected the whole text: dragging on keeps it whole.
     bool whole_by_clicks_ = false;
+    // Where a drag over the field would drop its text, as a text position; -1 with no drag.
+    int drop_at_ = -1;
     QElapsedTimer since_double_click_;
     QPoint double_click_at_;
     // Shown on hover, and kept out of the tool tip property, which Qt would also give screen

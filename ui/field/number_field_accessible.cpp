@@ -144,12 +144,16 @@ int NumberFieldAccessible::characterCount() const {
 QRect NumberFieldAccessible::characterRect(int offset) const {
     const QString text = field()->text();
     if (offset < 0 || offset >= text.size()) return {};
-    // From where the field draws its cursor, the one position it makes known.
+    // From where the field draws its cursor, the one position it makes known, as narrowed as
+    // the field draws its text.
     const QRect cursor = field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QFontMetrics metrics(field()->font());
-    const int x = cursor.x() + metrics.horizontalAdvance(text.left(offset)) -
-                  metrics.horizontalAdvance(text.left(field()->cursorPosition()));
-    const QRect character(x, cursor.y(), metrics.horizontalAdvance(text.mid(offset, 1)),
+    const qreal scale = static_cast<const NumberField*>(field())->drawnScale();
+    const int x = cursor.x() +
+                  qRound(scale * (metrics.horizontalAdvance(text.left(offset)) -
+                                  metrics.horizontalAdvance(text.left(field()->cursorPosition()))));
+    const QRect character(x, cursor.y(),
+                          qRound(scale * metrics.horizontalAdvance(text.mid(offset, 1))),
                           cursor.height());
     return character.translated(field()->mapToGlobal(QPoint(0, 0)));
 }

@@ -18,6 +18,11 @@ struct CharacterLine {
     CharacterLine() = default;
     CharacterLine(const QString& text, const QFontMetricsF& metrics);
 
+    /// The line for `changed`, this line's text with one stretch of it changed: only the
+    /// characters around that stretch are measured again, so that a keystroke in a long text
+    /// costs little more than in a short one.
+    CharacterLine relaid(const QString& changed, const QFontMetricsF& metrics) const;
+
     int characters() const { return static_cast<int>(stops.size()) - 1; }
     /// The stop at text position `position`, or the last before it.
     int stopAt(int position) const;
