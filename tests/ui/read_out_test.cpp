@@ -63,6 +63,8 @@ class ReadOutTest : public WindowSuite {
     void drawsEachResultAsACellAndKeepsItsText();
     void drawsThePlaceholderWhole();
     void showsTheWholeTextFromItsStartWithTheFocus();
+    void showsTheCursorWhereTheFirstKeyAfterTabLeavesIt_data();
+    void showsTheCursorWhereTheFirstKeyAfterTabLeavesIt();
     void leavesEveryReadOutAtItsStartAfterTabbingRound();
     void showsAnInputFromItsStartWhenItLosesTheFocus();
     void placesTheCursorWhereTheViewIsClicked();
@@ -173,6 +175,37 @@ void ReadOutTest::showsTheWholeTextFromItsStartWithTheFocus() {
     QVERIFY(c->markedHiddenBefore());
     QVERIFY(!c->markedHiddenAfter());
     QCOMPARE(c->cursorPosition(), c->text().size());
+}
+
+void ReadOutTest::showsTheCursorWhereTheFirstKeyAfterTabLeavesIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // Tab leaves the cursor at the end, behind the selection.
+    QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier);
+    QTest::newRow("Right") << int(Qt::Key_Right) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Left") << int(Qt::Key_Left) << int(Qt::ShiftModifier);
+    QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier);
+}
+
+void ReadOutTest::showsTheCursorWhereTheFirstKeyAfterTabLeavesIt() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    calculate({"90", "0.4", "0.2", "0.6", "6.5", "2.5"});
+    NumberField* c = Field(*window_, "Text10");
+    c->setFocus(Qt::TabFocusReason);
+    QVERIFY(c->showsSelectedCell());
+    QTest::keyClick(c, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(c->showsEditingView());
+    // The caret stands among the characters drawn, wherever the key left it.
+    const QString drawn = Drawn(c);
+    const qsizetype from = c->markedHiddenBefore() ? c->text().lastIndexOf(drawn) : 0;
+    QVERIFY2(!drawn.isEmpty() && c->text().mid(from).startsWith(drawn),
+             qPrintable(drawn + QLatin1Char(' ') + c->text()));
+    QVERIFY2(from <= c->cursorPosition() && c->cursorPosition() <= from + drawn.size(),
+             qPrintable(QStringLiteral("cursor %1, drawn %2 from %3")
+                            .arg(c->cursorPosition())
+                            .arg(drawn)
+                            .arg(from)));
 }
 
 void ReadOutTest::leavesEveryReadOutAtItsStartAfterTabbingRound() {

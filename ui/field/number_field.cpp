@@ -235,11 +235,14 @@ bool NumberField::event(QEvent* event) {
             };
             const auto before = state();
             const unsigned whole_selections = whole_selections_;
+            const bool was_only_selected = only_selected_;
             in_user_input_ = true;
             const bool handled = QLineEdit::event(event);
             in_user_input_ = false;
             if (state() != before && whole_selections_ == whole_selections) {
                 only_selected_ = false;
+                // The editing view opens on the cursor, which the cell form did not show.
+                if (was_only_selected) view_follows_cursor_ = true;
                 update();
             }
             return handled;
