@@ -42,6 +42,7 @@
 #include "number_field_accessible.h"
 #include "program_texts.h"
 #include "quiet_text_events.h"
+#include "wedge_mark.h"
 
 namespace quorvel {
 
@@ -424,25 +425,10 @@ void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, b
     const qreal middle = line.y() + metrics.ascent() - metrics.capHeight() / 2;
     const qreal top = std::round(middle - size.height() / 2);
     const QColor ink = painter.pen().color();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ink);
-    // Its back a whole pixel wide, the whole height, so that it stands as tall as it is drawn.
-    const auto wedge = [&](qreal tip, qreal tail) {
-        const qreal back = tail + (tip > tail ? 1 : -1);
-        const QPointF points[] = {{tail, top},
-                                  {back, top},
-                                  {tip, top + size.height() / 2},
-                                  {back, top + size.height()},
-                                  {tail, top + size.height()}};
-        painter.drawPolygon(points, 5);
-    };
     const qreal left = area.left() - 1;
     const qreal right = area.left() + area.width() + 1;
-    if (before) wedge(left, left + size.width());
-    if (after) wedge(right, right - size.width());
-    painter.restore();
+    if (before) DrawWedge(painter, left, top, size, true, ink);
+    if (after) DrawWedge(painter, right - size.width(), top, size, false, ink);
 }
 
 QRect NumberField::textLine(const QRect& area) const {
