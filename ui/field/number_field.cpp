@@ -66,6 +66,12 @@ namespace {
 
 // QLineEdit keeps this much room between the frame and its text on either side.
 constexpr int kHorizontalMargin = 2;
+
+// How far a caret standing at `at`, on whole pixels right of it and a pixel clear of what
+// follows, moves the characters after it.
+qreal CaretGap(qreal at, int caret_width) {
+    return std::ceil(at) + caret_width + 1 - at;
+}
 // The room a field leaves on either side of its text, whatever the style: Fusion's frame and
 // QLineEdit's own margin. Styles that pad their fields more (adwaita pads them by 8 pixels)
 // would leave a 550-twip read-out room for two or three digits.
@@ -517,7 +523,7 @@ NumberField::Shown NumberField::focusedView() {
         view.caret = cursor;
         const qreal at = view.x(cursor);
         view.caret_x = std::ceil(at);
-        view.gap = view.caret_x + caret_width + 1 - at;
+        view.gap = CaretGap(at, caret_width);
     }
     return view;
 }
@@ -551,6 +557,7 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
     qreal squeeze = 1.0;  // the placeholder, squeezed to fit
     drawn_gap_at_ = -1;
     drawn_gap_ = 0;
+    drawn_split_ = {};
     if (role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder)) {
         // The placeholder says "no result"; cut, it would look like a clipped number.
         drawn_ = whole;
@@ -651,11 +658,36 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     const bool one_piece = HasRightToLeft(drawn_);
     drawn_gap_at_ = !one_piece && caret_at < to ? caret_at - from : -1;
     drawn_gap_ = drawn_gap_at_ < 0 ? 0 : view.gap;
+    drawn_split_ = {};
     qreal caret_x = view.caret_x;
-    if (one_piece) {
+    if (one_piece && view.caret <= view.run.end) {
+        // Laid out whole, then parted where the layout puts the cursor: the glyphs right of
+        // it drawn further right, clear of the caret. Parted, and moved, by whole device
+        // pixels, so that each part is drawn as it would be whole.
         const qreal left = onePieceLeft(view, drawn_);
-        DrawLinePiece(painter, font(), piece(from, to), left, baseline, colours);
-        caret_x = std::round(left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from));
+        const qreal at = left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from);
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        caret_x = std::ceil(at);
+        const qreal parted = std::min(std::round(at * ratio), std::floor(caret_x * ratio)) / ratio;
+        const qreal after = std::ceil((caret_x + view.caret_width + 1) * ratio) / ratio;
+        drawn_gap_ = after - parted;
+        drawn_split_ = {parted - left, parted - left};
+        const qreal outer_left = area.left() - kHorizontalMargin;
+        const qreal outer_right = area.left() + area.width() + kHorizontalMargin;
+        const LinePiece whole = piece(from, to);
+        painter.save();
+        painter.setClipRect(QRectF(outer_left, area.top(), parted - outer_left, area.height()),
+                            Qt::IntersectClip);
+        DrawLinePiece(painter, font(), whole, left, baseline, colours);
+        painter.restore();
+        painter.save();
+        painter.setClipRect(QRectF(after, area.top(), outer_right - after, area.height()),
+                            Qt::IntersectClip);
+        DrawLinePiece(painter, font(), whole, left + drawn_gap_, baseline, colours);
+        painter.restore();
+    } else if (one_piece) {
+        DrawLinePiece(painter, font(), piece(from, to), onePieceLeft(view, drawn_), baseline,
+                      colours);
     } else {
         DrawLinePiece(painter, font(), piece(from, caret_at), view.x(view.run.first), baseline,
                       colours);
@@ -785,7 +817,15 @@ int NumberField::positionAt(qreal x, bool dragging) {
         // Right-to-left text stands in the order its layout gives it, which says which
         // boundary between characters lies nearest.
         const int from = view.line.stops[static_cast<std::size_t>(run.first)];
-        index = view.line.stopAt(from + CursorAt(font(), shown, x - onePieceLeft(view, shown)));
+        qreal local = x - onePieceLeft(view, shown);
+        if (view.caret <= run.end) {
+            // The glyphs right of the caret's gap stand that much further right.
+            const qreal at = CursorX(font(), shown,
+                                     view.line.stops[static_cast<std::size_t>(view.caret)] - from);
+            const qreal gap = CaretGap(onePieceLeft(view, shown) + at, view.caret_width);
+            local = local >= at + gap ? local - gap : std::min(local, at);
+        }
+        index = view.line.stopAt(from + CursorAt(font(), shown, local));
     } else {
         while (index < run.end && x > (view.x(index) + view.end(index)) / 2) ++index;
     }
