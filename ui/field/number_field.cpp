@@ -72,6 +72,30 @@ constexpr int kHorizontalMargin = 2;
 qreal CaretGap(qreal at, int caret_width) {
     return std::ceil(at) + caret_width + 1 - at;
 }
+
+// Whether `event` may be one of the standard keys a field handles itself (undo, redo, paste,
+// select all). None of those is a plain character or a cursor key, and asking the platform for
+// its bindings costs a keystroke or a cursor move more than the rest of it.
+bool MayBeStandardKey(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return false;
+        default:
+            break;
+    }
+    const QString typed = event->text();
+    return typed.isEmpty() || !typed.front().isPrint();
+}
+
 // The room a field leaves on either side of its text, whatever the style: Fusion's frame and
 // QLineEdit's own margin. Styles that pad their fields more (adwaita pads them by 8 pixels)
 // would leave a 550-twip read-out room for two or three digits.
@@ -461,9 +485,13 @@ qreal NumberField::onePieceLeft(const Shown& view, const QString& shown) const {
 }
 
 int NumberField::caretWidth() const {
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+    // The style's, asked once for each style: every paint and cursor move needs it.
+    if (caret_width_ == 0) {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        caret_width_ = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+    }
+    return caret_width_;
 }
 
 qreal NumberField::caretRoom(int caret_width) {
@@ -1035,7 +1063,8 @@ void NumberField::requestContextMenuFromKeyboard() {
 void NumberField::keyPressEvent(QKeyEvent* event) {
     // The field's own history, never QLineEdit's: that one replays single characters, and its
     // redo can put them back elsewhere.
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    const bool standard = MayBeStandardKey(event);
+    if (standard && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
         if (event->matches(QKeySequence::Undo))
             undoEdit();
         else
@@ -1045,14 +1074,14 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
     }
     const EditState before = editState();
     const bool outer = !std::exchange(editing_, true);
-    if (event->matches(QKeySequence::Paste)) {
+    if (standard && event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
         event->accept();
     } else {
         QLineEdit::keyPressEvent(event);
         // Ctrl+A shows the whole selection in its cell form, as Tab does. Any other key moves the
         // view only through the cursor or the text it moved.
-        if (event->matches(QKeySequence::SelectAll)) selectAllFromStart();
+        if (standard && event->matches(QKeySequence::SelectAll)) selectAllFromStart();
     }
     if (!outer) return;
     editing_ = false;
@@ -1073,7 +1102,10 @@ void NumberField::resizeEvent(QResizeEvent* event) {
 
 void NumberField::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::StyleChange) fitTextMargins();
+    if (event->type() == QEvent::StyleChange) {
+        caret_width_ = 0;
+        fitTextMargins();
+    }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         updateToolTip();
 }

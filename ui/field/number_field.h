@@ -230,6 +230,7 @@ class NumberField : public QLineEdit {
     int preedit_cursor_ = 0;
     bool caret_shown_ = true;
     QBasicTimer caret_blink_;
+    mutable int caret_width_ = 0;  // the style's caret width; 0 until asked
     int drag_anchor_ = -1;
     // A double or third click selected the whole text: dragging on keeps it whole.
     bool whole_by_clicks_ = false;
