@@ -703,6 +703,18 @@ QRect CaretBox(QLineEdit* field) {
     return box;
 }
 
+// How many pixels of the characters' ink lie under `caret` in `field`.
+int InkUnder(QLineEdit* field, const QRect& caret) {
+    QImage without_caret;
+    int ignored = 0;
+    const InkMap glyphs = InkOf(field, &without_caret, &ignored);
+    int covered = 0;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left(); x <= caret.right(); ++x)
+            covered += glyphs.at(x, y) >= kShown ? 1 : 0;
+    return covered;
+}
+
 // Types `text` as keys bring it, one character at a time.
 void Type(QWidget* field, const QString& text) {
     for (const QChar c : text) {
@@ -1137,13 +1149,7 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
                                   qFloor((box->height() - 1) * ratio) - 1));
         QVERIFY2(!caret.isEmpty(), "no caret");
         // In a gap of its own: no glyph's ink under it.
-        QImage without_caret;
-        int ignored = 0;
-        const InkMap glyphs = InkOf(box, &without_caret, &ignored);
-        int covered = 0;
-        for (int y = caret.top(); y <= caret.bottom(); ++y)
-            for (int x = caret.left(); x <= caret.right(); ++x)
-                covered += glyphs.at(x, y) >= kShown ? 1 : 0;
+        const int covered = InkUnder(box, caret);
         QVERIFY2(covered == 0,
                  qPrintable(QStringLiteral("the caret at %1 covers %2 px of the characters' ink")
                                 .arg(caret.x())
@@ -1430,17 +1436,12 @@ void TextPixelsTest::caretStandsClearOfRightToLeftGlyphs() {
     for (int step = 0;; ++step) {
         const QRect caret = CaretBox(box);
         QVERIFY2(!caret.isEmpty(), qPrintable(QStringLiteral("no caret at %1").arg(step)));
-        QImage grab;
-        int touching = 0;
-        const InkMap glyphs = InkOf(box, &grab, &touching);
-        int covered = 0;
-        for (int y = caret.top(); y <= caret.bottom(); ++y)
-            for (int x = caret.left(); x <= caret.right(); ++x)
-                covered += glyphs.at(x, y) >= kShown ? 1 : 0;
+        const int covered = InkUnder(box, caret);
         QVERIFY2(covered == 0,
                  qPrintable(QStringLiteral("at position %1 the caret covers %2 px of ink")
                                 .arg(box->cursorPosition())
                                 .arg(covered)));
+        int touching = 0;
         const Seen seen = Look(box, TextOfField(box), false, &touching);
         QVERIFY2(seen.any_ink && seen.missing == 0 && seen.extra_within.isEmpty(),
                  qPrintable(QStringLiteral("at position %1 %2 px are lost, more ink within %3x%4")
