@@ -725,13 +725,14 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     }
     painter.setPen(ink);
 
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const bool caret_wanted =
-        drop_at_ >= 0 ||
-        (hasFocus() && !isReadOnly() && caret_shown_ &&
-         (!hasSelectedText() ||
-          style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)));
+    // The style is asked only where a selection makes it matter.
+    const auto caret_with_selection = [this] {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        return style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this) != 0;
+    };
+    const bool caret_wanted = drop_at_ >= 0 || (hasFocus() && !isReadOnly() && caret_shown_ &&
+                                                (!hasSelectedText() || caret_with_selection()));
     if (caret_wanted && view.caret <= view.run.end) {
         const QRect span = caretSpan(area);
         painter.fillRect(QRectF(caret_x, span.top(), view.caret_width, span.height()), ink);
