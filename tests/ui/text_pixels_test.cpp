@@ -114,6 +114,10 @@ struct FreeText {
     // `gap` further right.
     int gap_at = -1;
     qreal gap = 0;
+    // Or laid out whole and parted there: glyphs left of `split_until` where they are, those
+    // right of `split_from` `gap` further right.
+    qreal split_until = -1;
+    qreal split_from = -1;
 };
 
 InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
@@ -143,7 +147,16 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
         const int wrap = free.wrap_width > 0 ? Qt::TextWordWrap : 0;
         const qreal width = free.wrap_width > 0 ? free.wrap_width : natural;
         const QRectF box(0, 0, width, bounds.height() + bounds.y() + metrics.height());
-        if (free.gap_at < 0) {
+        if (free.split_until >= 0) {
+            const qreal tall = box.height() + 2 * kMargin;
+            painter.save();
+            painter.setClipRect(QRectF(-kMargin, -kMargin, free.split_until + kMargin, tall));
+            painter.drawText(box, free.flags | Qt::TextDontClip, free.text);
+            painter.restore();
+            painter.setClipRect(QRectF(free.split_from + free.gap, -kMargin,
+                                       box.width() + kMargin - free.split_from, tall));
+            painter.drawText(box.translated(free.gap, 0), free.flags | Qt::TextDontClip, free.text);
+        } else if (free.gap_at < 0) {
             painter.drawText(box, free.flags | wrap | Qt::TextDontClip, free.text);
         } else {
             const QString before = free.text.left(free.gap_at);
@@ -487,6 +500,8 @@ FreeText TextOfField(NumberField* field) {
     free.flags |= Qt::TextForceLeftToRight;
     free.gap_at = field->drawnGapAt();
     free.gap = field->drawnGapWidth();
+    free.split_until = field->drawnSplit().until;
+    free.split_from = field->drawnSplit().from;
     if (!field->showsEditingView() && free.text == QString::fromUtf8(text::kPlaceholder))
         free.squeeze_width = field->textAreaWidth();
     return free;
@@ -688,6 +703,18 @@ QRect CaretBox(QLineEdit* field) {
     return box;
 }
 
+// How many pixels of the characters' ink lie under `caret` in `field`.
+int InkUnder(QLineEdit* field, const QRect& caret) {
+    QImage without_caret;
+    int ignored = 0;
+    const InkMap glyphs = InkOf(field, &without_caret, &ignored);
+    int covered = 0;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left(); x <= caret.right(); ++x)
+            covered += glyphs.at(x, y) >= kShown ? 1 : 0;
+    return covered;
+}
+
 // Types `text` as keys bring it, one character at a time.
 void Type(QWidget* field, const QString& text) {
     for (const QChar c : text) {
@@ -812,6 +839,8 @@ class TextPixelsTest : public QObject {
     void onlySelectedFieldsDrawTheirRoundedCell();
     void joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder_data();
     void joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder();
+    void caretStandsClearOfRightToLeftGlyphs_data();
+    void caretStandsClearOfRightToLeftGlyphs();
     void cleanupTestCase() {
         fields_window_.reset();
     }
@@ -1120,13 +1149,7 @@ void TextPixelsTest::fieldsShowWholeCharactersAndMarkWhatTheyHide() {
                                   qFloor((box->height() - 1) * ratio) - 1));
         QVERIFY2(!caret.isEmpty(), "no caret");
         // In a gap of its own: no glyph's ink under it.
-        QImage without_caret;
-        int ignored = 0;
-        const InkMap glyphs = InkOf(box, &without_caret, &ignored);
-        int covered = 0;
-        for (int y = caret.top(); y <= caret.bottom(); ++y)
-            for (int x = caret.left(); x <= caret.right(); ++x)
-                covered += glyphs.at(x, y) >= kShown ? 1 : 0;
+        const int covered = InkUnder(box, caret);
         QVERIFY2(covered == 0,
                  qPrintable(QStringLiteral("the caret at %1 covers %2 px of the characters' ink")
                                 .arg(caret.x())
@@ -1385,6 +1408,52 @@ void TextPixelsTest::joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder() {
     }
     QVERIFY2(moved == 0,
              qPrintable(QStringLiteral("%1 columns of ink moved with the selection").arg(moved)));
+}
+
+void TextPixelsTest::caretStandsClearOfRightToLeftGlyphs_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Hebrew") << QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93");
+    QTest::newRow("Hebrew and digits") << QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12");
+    QTest::newRow("Arabic, joined") << QString::fromUtf8("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85");
+    QTest::newRow("digits, Arabic") << QString::fromUtf8("-2\xd8\xa8\xd9\x8a\xd8\xaa");
+}
+
+void TextPixelsTest::caretStandsClearOfRightToLeftGlyphs() {
+    QFETCH(QString, text);
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    fields_window_.reset();
+    auto window = ShowMainWindow();
+    auto* box = window->findChild<NumberField*>(QStringLiteral("Text7"));
+    // Wide enough to show it whole, and twice as tall: a fallback face's letters reach deeper
+    // than the field's digits.
+    box->resize(200, 2 * box->height());
+    box->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    QVERIFY(box->showsEditingView());
+    // At every place the cursor steps to, the caret covers no glyph's ink, and the glyphs are
+    // all there, none cut by the gap.
+    for (int step = 0;; ++step) {
+        const QRect caret = CaretBox(box);
+        QVERIFY2(!caret.isEmpty(), qPrintable(QStringLiteral("no caret at %1").arg(step)));
+        const int covered = InkUnder(box, caret);
+        QVERIFY2(covered == 0,
+                 qPrintable(QStringLiteral("at position %1 the caret covers %2 px of ink")
+                                .arg(box->cursorPosition())
+                                .arg(covered)));
+        int touching = 0;
+        const Seen seen = Look(box, TextOfField(box), false, &touching);
+        QVERIFY2(seen.any_ink && seen.missing == 0 && seen.extra_within.isEmpty(),
+                 qPrintable(QStringLiteral("at position %1 %2 px are lost, more ink within %3x%4")
+                                .arg(box->cursorPosition())
+                                .arg(seen.missing)
+                                .arg(seen.extra_within.width())
+                                .arg(seen.extra_within.height())));
+        if (box->cursorPosition() == text.size()) break;
+        // Logically forward, whichever way that goes on the screen.
+        box->setCursorPosition(box->cursorPosition() + 1);
+        QVERIFY(box->showsEditingView());
+    }
 }
 
 QTEST_MAIN(TextPixelsTest)

@@ -42,6 +42,7 @@
 #include "number_field_accessible.h"
 #include "program_texts.h"
 #include "quiet_text_events.h"
+#include "wedge_mark.h"
 
 namespace quorvel {
 
@@ -65,6 +66,36 @@ namespace {
 
 // QLineEdit keeps this much room between the frame and its text on either side.
 constexpr int kHorizontalMargin = 2;
+
+// How far a caret standing at `at`, on whole pixels right of it and a pixel clear of what
+// follows, moves the characters after it.
+qreal CaretGap(qreal at, int caret_width) {
+    return std::ceil(at) + caret_width + 1 - at;
+}
+
+// Whether `event` may be one of the standard keys a field handles itself (undo, redo, paste,
+// select all). None of those is a plain character or a cursor key, and asking the platform for
+// its bindings costs a keystroke or a cursor move more than the rest of it.
+bool MayBeStandardKey(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return false;
+        default:
+            break;
+    }
+    const QString typed = event->text();
+    return typed.isEmpty() || !typed.front().isPrint();
+}
+
 // The room a field leaves on either side of its text, whatever the style: Fusion's frame and
 // QLineEdit's own margin. Styles that pad their fields more (adwaita pads them by 8 pixels)
 // would leave a 550-twip read-out room for two or three digits.
@@ -427,25 +458,10 @@ void NumberField::drawMarks(QPainter& painter, const QRect& area, bool before, b
     const qreal middle = line.y() + metrics.ascent() - metrics.capHeight() / 2;
     const qreal top = std::round(middle - size.height() / 2);
     const QColor ink = painter.pen().color();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ink);
-    // Its back a whole pixel wide, the whole height, so that it stands as tall as it is drawn.
-    const auto wedge = [&](qreal tip, qreal tail) {
-        const qreal back = tail + (tip > tail ? 1 : -1);
-        const QPointF points[] = {{tail, top},
-                                  {back, top},
-                                  {tip, top + size.height() / 2},
-                                  {back, top + size.height()},
-                                  {tail, top + size.height()}};
-        painter.drawPolygon(points, 5);
-    };
     const qreal left = area.left() - 1;
     const qreal right = area.left() + area.width() + 1;
-    if (before) wedge(left, left + size.width());
-    if (after) wedge(right, right - size.width());
-    painter.restore();
+    if (before) DrawWedge(painter, left, top, size, true, ink);
+    if (after) DrawWedge(painter, right - size.width(), top, size, false, ink);
 }
 
 QRect NumberField::textLine(const QRect& area) const {
@@ -472,9 +488,13 @@ qreal NumberField::onePieceLeft(const Shown& view, const QString& shown) const {
 }
 
 int NumberField::caretWidth() const {
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+    // The style's, asked once for each style: every paint and cursor move needs it.
+    if (caret_width_ == 0) {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        caret_width_ = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+    }
+    return caret_width_;
 }
 
 qreal NumberField::caretRoom(int caret_width) {
@@ -534,7 +554,7 @@ NumberField::Shown NumberField::focusedView() {
         view.caret = cursor;
         const qreal at = view.x(cursor);
         view.caret_x = std::ceil(at);
-        view.gap = view.caret_x + caret_width + 1 - at;
+        view.gap = CaretGap(at, caret_width);
     }
     return view;
 }
@@ -568,6 +588,7 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
     qreal squeeze = 1.0;  // the placeholder, squeezed to fit
     drawn_gap_at_ = -1;
     drawn_gap_ = 0;
+    drawn_split_ = {};
     if (role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder)) {
         // The placeholder says "no result"; cut, it would look like a clipped number.
         drawn_ = whole;
@@ -668,11 +689,36 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     const bool one_piece = HasRightToLeft(drawn_);
     drawn_gap_at_ = !one_piece && caret_at < to ? caret_at - from : -1;
     drawn_gap_ = drawn_gap_at_ < 0 ? 0 : view.gap;
+    drawn_split_ = {};
     qreal caret_x = view.caret_x;
-    if (one_piece) {
+    if (one_piece && view.caret <= view.run.end) {
+        // Laid out whole, then parted where the layout puts the cursor: the glyphs right of
+        // it drawn further right, clear of the caret. Parted, and moved, by whole device
+        // pixels, so that each part is drawn as it would be whole.
         const qreal left = onePieceLeft(view, drawn_);
-        DrawLinePiece(painter, font(), piece(from, to), left, baseline, colours);
-        caret_x = std::round(left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from));
+        const qreal at = left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from);
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        caret_x = std::ceil(at);
+        const qreal parted = std::min(std::round(at * ratio), std::floor(caret_x * ratio)) / ratio;
+        const qreal after = std::ceil((caret_x + view.caret_width + 1) * ratio) / ratio;
+        drawn_gap_ = after - parted;
+        drawn_split_ = {parted - left, parted - left};
+        const qreal outer_left = area.left() - kHorizontalMargin;
+        const qreal outer_right = area.left() + area.width() + kHorizontalMargin;
+        const LinePiece whole = piece(from, to);
+        painter.save();
+        painter.setClipRect(QRectF(outer_left, area.top(), parted - outer_left, area.height()),
+                            Qt::IntersectClip);
+        DrawLinePiece(painter, font(), whole, left, baseline, colours);
+        painter.restore();
+        painter.save();
+        painter.setClipRect(QRectF(after, area.top(), outer_right - after, area.height()),
+                            Qt::IntersectClip);
+        DrawLinePiece(painter, font(), whole, left + drawn_gap_, baseline, colours);
+        painter.restore();
+    } else if (one_piece) {
+        DrawLinePiece(painter, font(), piece(from, to), onePieceLeft(view, drawn_), baseline,
+                      colours);
     } else {
         DrawLinePiece(painter, font(), piece(from, caret_at), view.x(view.run.first), baseline,
                       colours);
@@ -682,13 +728,14 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     }
     painter.setPen(ink);
 
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const bool caret_wanted =
-        drop_at_ >= 0 ||
-        (hasFocus() && !isReadOnly() && caret_shown_ &&
-         (!hasSelectedText() ||
-          style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)));
+    // The style is asked only where a selection makes it matter.
+    const auto caret_with_selection = [this] {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        return style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this) != 0;
+    };
+    const bool caret_wanted = drop_at_ >= 0 || (hasFocus() && !isReadOnly() && caret_shown_ &&
+                                                (!hasSelectedText() || caret_with_selection()));
     if (caret_wanted && view.caret <= view.run.end) {
         const QRect span = caretSpan(area);
         painter.fillRect(QRectF(caret_x, span.top(), view.caret_width, span.height()), ink);
@@ -802,7 +849,15 @@ int NumberField::positionAt(qreal x, bool dragging) {
         // Right-to-left text stands in the order its layout gives it, which says which
         // boundary between characters lies nearest.
         const int from = view.line.stops[static_cast<std::size_t>(run.first)];
-        index = view.line.stopAt(from + CursorAt(font(), shown, x - onePieceLeft(view, shown)));
+        qreal local = x - onePieceLeft(view, shown);
+        if (view.caret <= run.end) {
+            // The glyphs right of the caret's gap stand that much further right.
+            const qreal at = CursorX(font(), shown,
+                                     view.line.stops[static_cast<std::size_t>(view.caret)] - from);
+            const qreal gap = CaretGap(onePieceLeft(view, shown) + at, view.caret_width);
+            local = local >= at + gap ? local - gap : std::min(local, at);
+        }
+        index = view.line.stopAt(from + CursorAt(font(), shown, local));
     } else {
         while (index < run.end && x > (view.x(index) + view.end(index)) / 2) ++index;
     }
@@ -1012,7 +1067,8 @@ void NumberField::requestContextMenuFromKeyboard() {
 void NumberField::keyPressEvent(QKeyEvent* event) {
     // The field's own history, never QLineEdit's: that one replays single characters, and its
     // redo can put them back elsewhere.
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    const bool standard = MayBeStandardKey(event);
+    if (standard && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
         if (event->matches(QKeySequence::Undo))
             undoEdit();
         else
@@ -1022,14 +1078,14 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
     }
     const EditState before = editState();
     const bool outer = !std::exchange(editing_, true);
-    if (event->matches(QKeySequence::Paste)) {
+    if (standard && event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
         event->accept();
     } else {
         QLineEdit::keyPressEvent(event);
         // Ctrl+A shows the whole selection in its cell form, as Tab does. Any other key moves the
         // view only through the cursor or the text it moved.
-        if (event->matches(QKeySequence::SelectAll)) selectAllFromStart();
+        if (standard && event->matches(QKeySequence::SelectAll)) selectAllFromStart();
     }
     if (!outer) return;
     editing_ = false;
@@ -1050,7 +1106,10 @@ void NumberField::resizeEvent(QResizeEvent* event) {
 
 void NumberField::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::StyleChange) fitTextMargins();
+    if (event->type() == QEvent::StyleChange) {
+        caret_width_ = 0;
+        fitTextMargins();
+    }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         updateToolTip();
 }

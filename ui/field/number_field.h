@@ -76,6 +76,14 @@ class NumberField : public QLineEdit {
     /// character; and how far it moved those after it.
     int drawnGapAt() const { return drawn_gap_at_; }
     qreal drawnGapWidth() const { return drawn_gap_; }
+    /// Where the last paint split right-to-left text laid out whole for the caret's gap, from
+    /// the left of what it drew: glyphs left of `until` stand where they are, those right of
+    /// `from` drawnGapWidth() further right; both below 0 where it split none.
+    struct DrawnSplit {
+        qreal until = -1;
+        qreal from = -1;
+    };
+    DrawnSplit drawnSplit() const { return drawn_split_; }
     /// How much the last paint narrowed what it drew: below 1 for a squeezed placeholder.
     qreal drawnScale() const { return drawn_scale_; }
 
@@ -198,6 +206,7 @@ class NumberField : public QLineEdit {
     bool marked_after_ = false;
     int drawn_gap_at_ = -1;
     qreal drawn_gap_ = 0;
+    DrawnSplit drawn_split_;
     qreal drawn_scale_ = 1;
     // The first character shown with the focus, as a text position; the view follows the
     // cursor, but for a whole selection made on entry, which shows the start.
@@ -221,6 +230,7 @@ class NumberField : public QLineEdit {
     int preedit_cursor_ = 0;
     bool caret_shown_ = true;
     QBasicTimer caret_blink_;
+    mutable int caret_width_ = 0;  // the style's caret width; 0 until asked
     int drag_anchor_ = -1;
     // A double or third click selected the whole text: dragging on keeps it whole.
     bool whole_by_clicks_ = false;
