@@ -130,12 +130,7 @@ void AccessibilityTest::aFocusedFieldReportsItsWholeText() {
         text = edit->text();
     edit->setText(text);
     edit->setCursorPosition(0);
-    if (by_tab) {
-        // Reached from the control before it in the tab chain, as a user Tabs to it.
-        QWidget* before = edit->previousInFocusChain();
-        before->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(before, Qt::Key_Tab);
-    }
+    if (by_tab) TabInto(edit);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
 
     QAccessibleInterface* accessible = InterfaceOf(edit);
@@ -233,9 +228,7 @@ void AccessibilityTest::aResultReadsWholeWhenReachedByTab() {
     ClickCalculate(*window_);
     for (const auto& [name, result] : kStartUpResults) {
         QLineEdit* edit = LineEdit(*window_, name);
-        QWidget* before = edit->previousInFocusChain();
-        before->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(before, Qt::Key_Tab);
+        TabInto(edit);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
         QAccessibleInterface* accessible = InterfaceOf(edit);
         QCOMPARE(accessible->text(QAccessible::Value), QString::fromUtf8(result));

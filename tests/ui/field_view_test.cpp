@@ -120,9 +120,7 @@ void Apply(NumberField* field, Action action) {
     const QPoint middle = field->rect().center();
     switch (action) {
         case Action::TabIn: {
-            QWidget* before = field->previousInFocusChain();
-            before->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(before, Qt::Key_Tab);
+            TabInto(field);
             break;
         }
         case Action::CtrlA:

@@ -733,9 +733,7 @@ enum class SelectedBy { Tab, CtrlA, DoubleClick, Menu };
 void SelectWhole(NumberField* field, SelectedBy way) {
     switch (way) {
         case SelectedBy::Tab: {
-            QWidget* before = field->previousInFocusChain();
-            before->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(before, Qt::Key_Tab);
+            TabInto(field);
             break;
         }
         case SelectedBy::CtrlA:

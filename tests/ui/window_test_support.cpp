@@ -94,6 +94,12 @@ void ClickCalculate(Quorvel& window) {
     Click(Button(window, "Command1"));
 }
 
+void TabInto(QWidget* widget) {
+    QWidget* before = widget->previousInFocusChain();
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+}
+
 void TypeOver(QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();

@@ -70,6 +70,9 @@ void Click(QPushButton* button);
 /// Clicks the main window's 计算 with the mouse.
 void ClickCalculate(Quorvel& window);
 
+/// Tabs to `widget` from the control before it in the tab chain, as a user reaches it.
+void TabInto(QWidget* widget);
+
 /// Selects all of a field's text and types `text` over it; an empty text deletes it.
 void TypeOver(QLineEdit* field, const QString& text);
 
