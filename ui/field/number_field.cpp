@@ -100,6 +100,9 @@ bool MayBeStandardKey(const QKeyEvent* event) {
 // QLineEdit's own margin. Styles that pad their fields more (adwaita pads them by 8 pixels)
 // would leave a 550-twip read-out room for two or three digits.
 constexpr int kTextInset = 3;
+// How much of a long text is measured first: enough to know that it does not fit, or which of
+// its first characters do.
+constexpr qsizetype kProbeLength = 256;
 // A tool tip is one line on screen; a text longer than this shows its start and a mark.
 constexpr qsizetype kToolTipLength = 256;
 
@@ -120,15 +123,18 @@ NumberField::NumberField(const QString& text, Role role, QWidget* parent)
     connect(this, &QLineEdit::textChanged, this, &NumberField::updateToolTip);
     // The view follows every move of the cursor, and the caret shows at once where it went; a
     // whole selection made apart from the keys and the mouse (the menu's 全选) keeps the cell.
+    // A run of typing ends where the cursor goes elsewhere, by the mouse or a screen reader.
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
         if (!only_selected_) view_follows_cursor_ = true;
         showCaretAgain();
+        if (!editing_) history_.endRun();
     });
     connect(this, &QLineEdit::selectionChanged, this, [this] {
         const bool whole = hasSelectedText() && selectionLength() == this->text().size();
         if (!whole) only_selected_ = false;
         if (whole && !in_user_input_) showWholeSelection();
         update();
+        if (!editing_) history_.endRun();
     });
     connect(this, &QLineEdit::textChanged, this, [this] {
         ++edits_;
@@ -137,13 +143,6 @@ NumberField::NumberField(const QString& text, Role role, QWidget* parent)
         update();
         // A text the program set, by whatever way, is no step of the user's to undo.
         if (!editing_) history_.clear();
-    });
-    // A run of typing ends where the cursor goes elsewhere, by the mouse or a screen reader.
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
-        if (!editing_) history_.endRun();
-    });
-    connect(this, &QLineEdit::selectionChanged, this, [this] {
-        if (!editing_) history_.endRun();
     });
     setText(text);
     setCursorPosition(0);
@@ -227,8 +226,8 @@ bool NumberField::textFits(const QString& text) const {
     const QFontMetrics metrics = fontMetrics();
     const int width = textAreaWidth();
     // Tried by its start first, so a long paste is not measured whole at every keystroke.
-    constexpr qsizetype kProbe = 256;
-    if (text.size() > kProbe && metrics.horizontalAdvance(text.left(kProbe)) > width) return false;
+    if (text.size() > kProbeLength && metrics.horizontalAdvance(text.left(kProbeLength)) > width)
+        return false;
     return metrics.horizontalAdvance(text) <= width;
 }
 
@@ -614,11 +613,10 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
         } else {
             // Any other text from its start, as far as its whole characters go.
             // Its start is enough to find them, however long a paste it is.
-            constexpr qsizetype kProbe = 256;
-            const CharacterLine start(whole.left(kProbe), QFontMetricsF(font()));
+            const CharacterLine start(whole.left(kProbeLength), QFontMetricsF(font()));
             const ShownRun run = RunFrom(start, 0, area.width(), markWidth());
             drawn_ = whole.left(start.stops[static_cast<std::size_t>(run.end)]);
-            hidden = run.hidden_after || whole.size() > kProbe;
+            hidden = run.hidden_after || whole.size() > kProbeLength;
         }
     }
     drawn_scale_ = squeeze;
