@@ -18,9 +18,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleHints>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 #include <QtGlobal>
@@ -110,15 +112,47 @@ struct FreeText {
     qreal squeeze_width = 0;  // drawn squeezed into this width, as a read-out's placeholder
     QColor pen = Qt::black;
     QColor paper = Qt::white;
-    // A field's caret stands in a gap of its own: the characters from `gap_at` on are drawn
-    // `gap` further right.
-    int gap_at = -1;
+    // A field draws from its line laid out whole: the glyphs of `line` standing wholly from
+    // `left` to `right`, and those from `split` on, right of its caret, `gap` further right.
+    QString line;
+    qreal left = 0;
+    qreal right = 0;
+    qreal split = 0;
     qreal gap = 0;
-    // Or laid out whole and parted there: glyphs left of `split_until` where they are, those
-    // right of `split_from` `gap` further right.
-    qreal split_until = -1;
-    qreal split_from = -1;
 };
+
+// The glyphs a field's view of its line holds, laid out here afresh, with (0, 0) the top left
+// of what it shows.
+void DrawFromLine(QPainter& painter, const FreeText& free) {
+    QTextLayout layout(free.line, free.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setNumColumns(static_cast<int>(free.line.size()));
+    layout.endLayout();
+    constexpr qreal kSlack = 1e-3;
+    for (const QGlyphRun& run : layout.lineAt(0).glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(indexes);
+        QList<quint32> kept;
+        QList<QPointF> placed;
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            const qreal x = positions[i].x();
+            if (x < free.left - kSlack || x + advances[i].x() > free.right + kSlack) continue;
+            kept << indexes[i];
+            placed << positions[i] + QPointF(x >= free.split - kSlack ? free.gap - free.left
+                                                                     : -free.left,
+                                             0);
+        }
+        QGlyphRun shown = run;
+        shown.setGlyphIndexes(kept);
+        shown.setPositions(placed);
+        if (!kept.isEmpty()) painter.drawGlyphRun(QPointF(), shown);
+    }
+}
 
 InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
     const QFontMetricsF metrics(free.font);
@@ -126,6 +160,8 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
         free.wrap_width > 0
             ? metrics.boundingRect(QRectF(0, 0, free.wrap_width, 1e6),
                                    free.flags | Qt::TextWordWrap, free.text)
+        : !free.line.isEmpty()
+            ? QRectF(0, 0, free.right - free.left + free.gap, metrics.height())
             : QRectF(0, 0, metrics.horizontalAdvance(free.text) + free.gap, metrics.height());
     constexpr int kMargin = 4;
     const QSize logical(static_cast<int>(std::ceil(bounds.width() + 2 * bounds.x())) + 2 * kMargin,
@@ -147,23 +183,10 @@ InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
         const int wrap = free.wrap_width > 0 ? Qt::TextWordWrap : 0;
         const qreal width = free.wrap_width > 0 ? free.wrap_width : natural;
         const QRectF box(0, 0, width, bounds.height() + bounds.y() + metrics.height());
-        if (free.split_until >= 0) {
-            const qreal tall = box.height() + 2 * kMargin;
-            painter.save();
-            painter.setClipRect(QRectF(-kMargin, -kMargin, free.split_until + kMargin, tall));
-            painter.drawText(box, free.flags | Qt::TextDontClip, free.text);
-            painter.restore();
-            painter.setClipRect(QRectF(free.split_from + free.gap, -kMargin,
-                                       box.width() + kMargin - free.split_from, tall));
-            painter.drawText(box.translated(free.gap, 0), free.flags | Qt::TextDontClip, free.text);
-        } else if (free.gap_at < 0) {
+        if (!free.line.isEmpty())
+            DrawFromLine(painter, free);
+        else
             painter.drawText(box, free.flags | wrap | Qt::TextDontClip, free.text);
-        } else {
-            const QString before = free.text.left(free.gap_at);
-            painter.drawText(box, free.flags | Qt::TextDontClip, before);
-            painter.drawText(box.translated(metrics.horizontalAdvance(before) + free.gap, 0),
-                             free.flags | Qt::TextDontClip, free.text.mid(free.gap_at));
-        }
     }
     const float paper = static_cast<float>(qGray(free.paper.rgb()));
     const float reach = static_cast<float>(qGray(free.pen.rgb())) - paper;
@@ -498,10 +521,12 @@ FreeText TextOfField(NumberField* field) {
     free.text = field->drawnText();
     // A field's line is a left-to-right paragraph, whatever script it starts with.
     free.flags |= Qt::TextForceLeftToRight;
-    free.gap_at = field->drawnGapAt();
-    free.gap = field->drawnGapWidth();
-    free.split_until = field->drawnSplit().until;
-    free.split_from = field->drawnSplit().from;
+    const NumberField::DrawnLine line = field->drawnLine();
+    free.line = line.line;
+    free.left = line.left;
+    free.right = line.right;
+    free.split = line.split;
+    free.gap = line.gap;
     if (!field->showsEditingView() && free.text == QString::fromUtf8(text::kPlaceholder))
         free.squeeze_width = field->textAreaWidth();
     return free;

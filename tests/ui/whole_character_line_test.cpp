@@ -1,28 +1,80 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The line of whole characters a field scrolls by: which of them fit, where the view goes, and
-// a line laid out again after an edit, which must be the line laid out afresh.
+// The line of whole characters a field scrolls by: which of them fit and where the view goes,
+// against a plain step-by-step scroll; and the line laid out whole, its characters and places.
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <random>
+#include <vector>
 
 #include "application_font.h"
+#include "field/laid_out_line.h"
 #include "field/whole_character_line.h"
 
 using namespace quorvel;
 
 namespace {
 
-// A line of `count` characters, each `width` wide: what the line functions see of a text.
-CharacterLine EvenLine(int count, qreal width) {
-    CharacterLine line;
-    line.text = QString(count, QLatin1Char('8'));
-    for (int i = 0; i <= count; ++i) {
-        line.stops.push_back(i);
-        line.edges.push_back(i * width);
-    }
+// The places of a line as the line functions see them.
+struct Edges final : CharacterEdges {
+    std::vector<qreal> x;
+    int characters() const override { return static_cast<int>(x.size()) - 1; }
+    qreal edge(int index) const override { return x[static_cast<std::size_t>(index)]; }
+};
+
+// A line of `count` characters, each `width` wide.
+Edges EvenLine(int count, qreal width) {
+    Edges line;
+    for (int i = 0; i <= count; ++i) line.x.push_back(i * width);
     return line;
+}
+
+// The view as scrolled a character at a time, which the field's searches must agree with.
+ShownRun StepRunFrom(const Edges& line, int first, qreal width, qreal mark) {
+    const auto fitting = [&line](int from, qreal room) {
+        int end = from;
+        while (end < line.characters() && line.edge(end + 1) - line.edge(from) <= room + 1e-3)
+            ++end;
+        return end;
+    };
+    ShownRun run;
+    run.first = first;
+    run.hidden_before = first > 0;
+    const qreal room = width - (run.hidden_before ? mark : 0);
+    run.end = fitting(first, room);
+    if (run.end < line.characters()) run.end = fitting(first, room - mark);
+    run.hidden_after = run.end < line.characters();
+    return run;
+}
+
+int StepFirstToShow(const Edges& line, int first, int cursor, qreal width, qreal mark) {
+    if (cursor < first) first = cursor;
+    while (first < cursor && StepRunFrom(line, first, width, mark).end < cursor) ++first;
+    while (first > 0 && StepRunFrom(line, first - 1, width, mark).end == line.characters())
+        --first;
+    return first;
+}
+
+// The same text laid out as the field's line is, here on its own.
+std::vector<qreal> CursorEdges(const QString& text, const QFont& font, std::vector<int>& stops) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setNumColumns(static_cast<int>(text.size()));
+    layout.endLayout();
+    stops = {0};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary())
+        stops.push_back(static_cast<int>(next));
+    std::vector<qreal> edges;
+    for (int stop : stops) edges.push_back(layout.lineAt(0).cursorToX(stop));
+    return edges;
 }
 
 }  // namespace
@@ -36,8 +88,12 @@ class WholeCharacterLineTest : public QObject {
     void showsTheCharactersThatFitWithTheirMarks();
     void bringsTheCursorIntoViewAndFillsTheField_data();
     void bringsTheCursorIntoViewAndFillsTheField();
-    void aLineLaidOutAgainIsTheLineLaidOutAfresh_data();
-    void aLineLaidOutAgainIsTheLineLaidOutAfresh();
+    void searchesAgreeWithScrollingStepByStep_data();
+    void searchesAgreeWithScrollingStepByStep();
+    void aLineHasTheCharactersAndPlacesOfItsLayout_data();
+    void aLineHasTheCharactersAndPlacesOfItsLayout();
+    void rightToLeftTextIsShownByItsPlacesAsDrawn_data();
+    void rightToLeftTextIsShownByItsPlacesAsDrawn();
 };
 
 void WholeCharacterLineTest::showsTheCharactersThatFitWithTheirMarks_data() {
@@ -89,55 +145,133 @@ void WholeCharacterLineTest::bringsTheCursorIntoViewAndFillsTheField() {
     QFETCH(int, first);
     QFETCH(int, cursor);
     QFETCH(int, shown);
-    const CharacterLine line = EvenLine(count, 6);
+    const Edges line = EvenLine(count, 6);
     QCOMPARE(FirstToShow(line, first, cursor, 21, 3), shown);
     const ShownRun run = RunFrom(line, shown, 21, 3);
     QVERIFY(run.first <= cursor && cursor <= run.end);
 }
 
-void WholeCharacterLineTest::aLineLaidOutAgainIsTheLineLaidOutAfresh_data() {
+void WholeCharacterLineTest::searchesAgreeWithScrollingStepByStep_data() {
     QTest::addColumn<unsigned>("seed");
     for (unsigned seed = 1; seed <= 8; ++seed) QTest::addRow("seed %u", seed) << seed;
 }
 
-void WholeCharacterLineTest::aLineLaidOutAgainIsTheLineLaidOutAfresh() {
+void WholeCharacterLineTest::searchesAgreeWithScrollingStepByStep() {
     QFETCH(unsigned, seed);
-    const QFontMetricsF metrics(QGuiApplication::font());
-    // Digits and signs, and what makes characters of several code units: an accent, a
-    // surrogate pair, a joiner, an ideograph.
-    const QStringList pieces = {"1",
-                                "2",
-                                "7",
-                                ".",
-                                "-",
-                                "e",
-                                "E",
-                                "\u0301",
-                                QString::fromUtf8("\xf0\x9f\x98\x80"),
-                                "\u200d",
-                                QString::fromUtf8("\xe5\xbc\xa0"),
-                                " "};
     std::mt19937 random(seed);
     const auto pick = [&random](int below) {
         return std::uniform_int_distribution<int>(0, below - 1)(random);
     };
-    CharacterLine line(QStringLiteral("12.5"), metrics);
-    for (int step = 0; step < 200; ++step) {
-        QString text = line.text;
-        const int at = pick(static_cast<int>(text.size()) + 1);
-        const int removed = std::min(pick(4), static_cast<int>(text.size()) - at);
-        QString inserted;
-        for (int i = pick(4); i > 0; --i) inserted += pieces[pick(static_cast<int>(pieces.size()))];
-        text.replace(at, removed, inserted);
-        const CharacterLine again = line.relaid(text, metrics);
-        const CharacterLine afresh(text, metrics);
-        QCOMPARE(again.text, text);
-        QCOMPARE(again.stops, afresh.stops);
-        QCOMPARE(again.edges.size(), afresh.edges.size());
-        for (std::size_t i = 0; i < afresh.edges.size(); ++i)
-            QVERIFY2(std::abs(again.edges[i] - afresh.edges[i]) < 1e-6,
-                     qPrintable(QStringLiteral("edge %1 of \"%2\"").arg(i).arg(text)));
-        line = again;
+    for (int round = 0; round < 300; ++round) {
+        // Characters of several widths, some with none (a joiner), some wider than the field.
+        Edges line;
+        line.x.push_back(0);
+        for (int i = pick(60); i > 0; --i) {
+            const int kind = pick(10);
+            line.x.push_back(line.x.back() + (kind == 0 ? 0 : kind == 1 ? 40 : 3 + pick(9)));
+        }
+        const qreal width = 8 + pick(40);
+        const qreal mark = 1 + pick(5);
+        const int first = pick(line.characters() + 1);
+        const int cursor = pick(line.characters() + 1);
+        const QString seen = QStringLiteral("round %1: %2 characters, width %3, mark %4, first %5, "
+                                            "cursor %6")
+                                 .arg(round)
+                                 .arg(line.characters())
+                                 .arg(width)
+                                 .arg(mark)
+                                 .arg(first)
+                                 .arg(cursor);
+        const ShownRun run = RunFrom(line, first, width, mark);
+        const ShownRun step = StepRunFrom(line, first, width, mark);
+        QVERIFY2(run.end == step.end && run.hidden_after == step.hidden_after, qPrintable(seen));
+        QVERIFY2(FirstToShow(line, first, cursor, width, mark) ==
+                     StepFirstToShow(line, first, cursor, width, mark),
+                 qPrintable(seen));
+    }
+}
+
+void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("digits") << QStringLiteral("-1234.5E-7");
+    QTest::newRow("an accent") << QString::fromUtf8("1e\xcc\x81" "2");
+    QTest::newRow("a surrogate pair and a joined family")
+        << QString::fromUtf8("7\xf0\x9f\x98\x80\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9" "8");
+    QTest::newRow("an ideograph and a joiner") << QString::fromUtf8("\xe5\xbc\xa0\xe2\x80\x8d" "1");
+}
+
+void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout() {
+    QFETCH(QString, text);
+    const QFont font = QGuiApplication::font();
+    std::vector<int> stops;
+    const std::vector<qreal> edges = CursorEdges(text, font, stops);
+    const LaidOutLine line(text, font);
+    QVERIFY(!line.reordered());
+    QCOMPARE(line.characters() + 1, static_cast<int>(stops.size()));
+    for (int i = 0; i <= line.characters(); ++i) {
+        QCOMPARE(line.positionAt(i), stops[static_cast<std::size_t>(i)]);
+        QVERIFY(std::abs(line.edge(i) - edges[static_cast<std::size_t>(i)]) < 1e-6);
+        QCOMPARE(line.placeOf(stops[static_cast<std::size_t>(i)]), i);
+        // Inside a character, its start.
+        if (i < line.characters() && stops[static_cast<std::size_t>(i) + 1] > stops[i] + 1)
+            QCOMPARE(line.placeOf(stops[static_cast<std::size_t>(i)] + 1), i);
+    }
+    QCOMPARE(line.textBetween(1, line.characters()), text.mid(stops[1]));
+}
+
+void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Hebrew and digits") << QString::fromUtf8("ab \xd7\x90\xd7\x91\xd7\x92 12 cd");
+    QTest::newRow("Arabic, joined")
+        << QString::fromUtf8("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85");
+    QTest::newRow("joined by U+200D") << QString::fromUtf8("\xe5\xbc\xa0\xd8\xa8\xe2\x80\x8d" "1");
+}
+
+void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn() {
+    QFETCH(QString, text);
+    const QFont font = QGuiApplication::font();
+    const LaidOutLine line(text, font);
+    QVERIFY(line.reordered());
+    // Places left to right; between the first and the last, every character, each once.
+    for (int i = 1; i <= line.characters(); ++i) QVERIFY(line.edge(i) > line.edge(i - 1));
+    QString all = line.textBetween(0, line.characters());
+    QCOMPARE(all, text);
+    // The glyphs between two places are the whole line's own, shaped in context: the same
+    // glyphs at the same places as the line laid out here, never shaped apart.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setNumColumns(static_cast<int>(text.size()));
+    layout.endLayout();
+    std::vector<std::pair<qreal, quint32>> whole;
+    for (const QGlyphRun& run : layout.lineAt(0).glyphRuns())
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+            whole.emplace_back(run.positions()[i].x(), run.glyphIndexes()[i]);
+    for (int first = 0; first < line.characters(); ++first) {
+        for (int end = first + 1; end <= line.characters(); ++end) {
+            for (const QGlyphRun& run : line.glyphsBetween(first, end)) {
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+                    const std::pair<qreal, quint32> glyph(run.positions()[i].x(),
+                                                          run.glyphIndexes()[i]);
+                    QVERIFY(glyph.first >= line.edge(first) - 1e-3);
+                    QVERIFY2(std::find(whole.cbegin(), whole.cend(), glyph) != whole.cend(),
+                             qPrintable(QStringLiteral("glyph %1 at %2, between places %3 and %4")
+                                            .arg(glyph.second)
+                                            .arg(glyph.first)
+                                            .arg(first)
+                                            .arg(end)));
+                }
+            }
+        }
+    }
+    // A click anywhere lands between two whole characters.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qreal x = -2; x <= line.edge(line.characters()) + 2; x += 0.5) {
+        graphemes.setPosition(line.positionNear(x));
+        QVERIFY2(graphemes.isAtBoundary(), qPrintable(QStringLiteral("at %1").arg(x)));
     }
 }
 

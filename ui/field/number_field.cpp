@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
@@ -38,7 +39,7 @@
 
 #include "cell_text.h"
 #include "clipboard_text.h"
-#include "line_piece.h"
+#include "line_glyphs.h"
 #include "number_field_accessible.h"
 #include "program_texts.h"
 #include "quiet_text_events.h"
@@ -315,6 +316,7 @@ void NumberField::showWholeSelection() {
     only_selected_ = hasSelectedText();
     ++whole_selections_;
     view_start_ = 0;
+    view_left_ = 0;
     view_follows_cursor_ = false;
     update();
 }
@@ -469,21 +471,14 @@ QRect NumberField::textLine(const QRect& area) const {
     return {area.x(), area.y() + (area.height() - height + 1) / 2, area.width(), height};
 }
 
-const CharacterLine& NumberField::focusedLine() {
+const LaidOutLine& NumberField::focusedLine() {
     QString shown = text();
     if (!preedit_.isEmpty()) shown.insert(cursorPosition(), preedit_);
-    if (font() != line_font_ || line_.stops.empty()) {
-        line_ = CharacterLine(shown, QFontMetricsF(font()));
-        line_font_ = font();
-    } else if (shown != line_.text) {
-        line_ = line_.relaid(shown, QFontMetricsF(font()));
-    }
+    const int cursor = cursorPosition() + preedit_cursor_;
+    if (line_.isNull() || shown != line_.text() || font() != line_.font() ||
+        !line_.measures(cursor))
+        line_ = LaidOutLine(shown, font(), cursor);
     return line_;
-}
-
-qreal NumberField::onePieceLeft(const Shown& view, const QString& shown) const {
-    // Ink that reaches left of the first glyph (a final letter's tail) stays in the area.
-    return view.origin + (MayShapeTogether(shown) ? LaidOutSpan(font(), shown).before : 0);
 }
 
 int NumberField::caretWidth() const {
@@ -502,40 +497,51 @@ qreal NumberField::caretRoom(int caret_width) {
     return caret_width + 2;
 }
 
-qreal NumberField::Shown::x(int index) const {
-    const auto at = static_cast<std::size_t>(index);
-    return origin + line.edges[at] - line.edges[static_cast<std::size_t>(run.first)] +
-           (index >= caret ? gap : 0);
+qreal NumberField::Shown::from(qreal x) const {
+    constexpr qreal kSlack = 1e-3;
+    const qreal at = origin + x - line.edge(run.first);
+    return caret_shown && x >= line.edge(caret) - kSlack ? at + gap : at;
 }
 
-qreal NumberField::Shown::end(int index) const {
-    const auto at = static_cast<std::size_t>(index);
-    return origin + line.edges[at + 1] - line.edges[static_cast<std::size_t>(run.first)] +
-           (index >= caret ? gap : 0);
+qreal NumberField::Shown::to(qreal x) const {
+    constexpr qreal kSlack = 1e-3;
+    const qreal at = origin + x - line.edge(run.first);
+    return caret_shown && x > line.edge(caret) + kSlack ? at + gap : at;
+}
+
+qreal NumberField::Shown::inLine(qreal x) const {
+    const qreal start = line.edge(run.first);
+    if (!caret_shown) return x - origin + start;
+    const qreal caret_at = line.edge(caret);
+    const qreal before_gap = origin + caret_at - start;
+    if (x < before_gap) return x - origin + start;
+    if (x < before_gap + gap) return caret_at;
+    return x - gap - origin + start;
 }
 
 NumberField::Shown NumberField::focusedView() {
-    const CharacterLine& line = focusedLine();
+    const LaidOutLine& line = focusedLine();
     const QRect area = textArea();
     const int caret_width = caretWidth();
     const qreal width = area.width() - caretRoom(caret_width);
     const qreal mark = markWidth();
     // While a drag is over the field, its caret stands where the drop would go.
-    const int cursor =
-        drop_at_ >= 0 ? line.stopAt(drop_at_)
-                      : line.stopAt(cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
-    int first = line.stopAt(view_start_);
+    const int cursor = line.placeOf(
+        drop_at_ >= 0 ? drop_at_ : cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
+    int first = line.reordered() ? line.placeNear(view_left_) : line.placeOf(view_start_);
     if (view_follows_cursor_ || drop_at_ >= 0)
         first = FirstToShow(line, first, cursor, width, mark);
     ShownRun run = RunFrom(line, first, width, mark);
-    // Characters are measured one at a time; laid out together, joined scripts shape wider or
-    // narrower. Too wide a run loses a character at its side away from the cursor.
-    const auto stop = [&line](int index) { return line.stops[static_cast<std::size_t>(index)]; };
-    while (run.end - run.first > 1 &&
-           MayShapeTogether(line.text.mid(stop(run.first), stop(run.end) - stop(run.first)))) {
+    // Joined scripts and accents may reach past their advances: the run, ink and all, stays in
+    // the text area, a character fewer at its side away from the cursor where it does not fit.
+    qreal ink_before = 0;
+    while (MayShapeTogether(line.textBetween(run.first, run.end))) {
+        const qreal left = line.edge(run.first);
+        const qreal right = line.edge(run.end);
+        const InkReach ink = InkOf(line.glyphsBetween(run.first, run.end), left, right);
+        ink_before = left - ink.left;
         const qreal room = width - (run.hidden_before ? mark : 0) - (run.hidden_after ? mark : 0);
-        const QString shown = line.text.mid(stop(run.first), stop(run.end) - stop(run.first));
-        if (LaidOutSpan(font(), shown).width <= room + 1e-3) break;
+        if (ink.right - ink.left <= room + 1e-3 || run.end - run.first <= 1) break;
         if (cursor - run.first > run.end - cursor) {
             ++run.first;
             run.hidden_before = true;
@@ -544,14 +550,15 @@ NumberField::Shown NumberField::focusedView() {
             run.hidden_after = true;
         }
     }
-    view_start_ = stop(run.first);
-    Shown view{line, run, area.left() + (run.hidden_before ? mark : 0),
-               std::numeric_limits<int>::max(), 0};
+    view_start_ = line.positionAt(run.first);
+    view_left_ = line.edge(run.first);
+    Shown view{line, run, area.left() + (run.hidden_before ? mark : 0) + ink_before};
     view.caret_width = caret_width;
     if (cursor >= run.first && cursor <= run.end) {
         // On whole pixels, right of the character before it, and the rest a pixel further.
+        const qreal at = view.from(line.edge(cursor));
+        view.caret_shown = true;
         view.caret = cursor;
-        const qreal at = view.x(cursor);
         view.caret_x = std::ceil(at);
         view.gap = CaretGap(at, caret_width);
     }
@@ -585,9 +592,9 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
     const QString whole = text();
     bool hidden = false;
     qreal squeeze = 1.0;  // the placeholder, squeezed to fit
-    drawn_gap_at_ = -1;
-    drawn_gap_ = 0;
-    drawn_split_ = {};
+    drawn_line_ = {};
+    LaidOutLine start;  // a text drawn from its start, laid out whole
+    int start_end = 0;
     if (role_ == Role::ReadOut && whole == QLatin1String(text::kPlaceholder)) {
         // The placeholder says "no result"; cut, it would look like a clipped number.
         drawn_ = whole;
@@ -613,9 +620,11 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
         } else {
             // Any other text from its start, as far as its whole characters go.
             // Its start is enough to find them, however long a paste it is.
-            const CharacterLine start(whole.left(kProbeLength), QFontMetricsF(font()));
+            start = LaidOutLine(whole.left(kProbeLength), font());
             const ShownRun run = RunFrom(start, 0, area.width(), markWidth());
-            drawn_ = whole.left(start.stops[static_cast<std::size_t>(run.end)]);
+            start_end = run.end;
+            drawn_ = start.textBetween(0, run.end);
+            drawn_line_ = {start.text(), start.edge(0), start.edge(run.end), 0, 0};
             hidden = run.hidden_after || whole.size() > kProbeLength;
         }
     }
@@ -632,6 +641,11 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
         painter.setPen(palette().color(group, QPalette::HighlightedText));
     }
     drawMarks(painter, area, false, hidden);
+    if (!start.isNull()) {
+        DrawGlyphs(painter, start.glyphsBetween(0, start_end),
+                   QPointF(line.left(), line.y() + metrics.ascent() - start.ascent()), 0, 0);
+        return;
+    }
     if (squeeze == 1.0) {
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, drawn_);
         return;
@@ -644,15 +658,13 @@ void NumberField::paintCell(QPainter& painter, const QRect& area, bool selected)
 
 void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     const Shown view = focusedView();
-    const QRect line = textLine(area);
+    const LaidOutLine& line = view.line;
+    const QRect text_line = textLine(area);
     const QFontMetricsF metrics(font());
-    const CharacterLine& characters = view.line;
-    const auto stop = [&characters](int index) {
-        return characters.stops[static_cast<std::size_t>(index)];
-    };
-    const int from = stop(view.run.first);
-    const int to = stop(view.run.end);
-    drawn_ = characters.text.mid(from, to - from);
+    drawn_ = line.textBetween(view.run.first, view.run.end);
+    const qreal caret_at = view.caret_shown ? line.edge(view.caret) : line.edge(view.run.end);
+    drawn_line_ = {line.text(), line.edge(view.run.first), line.edge(view.run.end), caret_at,
+                   view.caret_shown ? view.gap : 0};
 
     // The selection, and the composition, as positions in the line laid out.
     const int cursor = cursorPosition();
@@ -660,69 +672,49 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     const auto in_line = [cursor, preedit_length](int position) {
         return position >= cursor ? position + preedit_length : position;
     };
-    int selected_from = to;
-    int selected_to = to;
-    if (hasSelectedText()) {
-        selected_from = std::clamp(in_line(selectionStart()), from, to);
-        selected_to = std::clamp(in_line(selectionEnd()), from, to);
-    }
+    const auto drawn_spans = [&](int from, int to) {
+        QPainterPath spans;
+        const qreal top = text_line.y() + metrics.ascent() - line.ascent();
+        for (const LaidOutLine::Span& span : line.spansBetween(view.run.first, view.run.end, from, to))
+            spans.addRect(QRectF(QPointF(view.from(span.left), top),
+                                 QPointF(view.to(span.right), top + line.height())));
+        return spans;
+    };
     const QPalette::ColorGroup group = colourGroup();
     const QColor ink = painter.pen().color();
-    const qreal baseline = line.y() + metrics.ascent();
-    const PieceColours colours{ink, palette().color(group, QPalette::Highlight),
-                               palette().color(group, QPalette::HighlightedText)};
-    // Each side of the caret's gap laid out whole, the selection and the composition formats
-    // of it. Right-to-left text is one piece, in the order its layout gives it, the caret
-    // where the layout puts the cursor.
-    const int caret_at = view.caret <= view.run.end ? stop(view.caret) : to;
-    const int preedit_from = std::clamp(cursor, from, to);
-    const int preedit_to = std::clamp(cursor + preedit_length, from, to);
-    const auto piece = [&](int start, int end) {
-        return LinePiece{characters.text.mid(start, end - start),
-                         std::clamp(selected_from, start, end) - start,
-                         std::clamp(selected_to, start, end) - start,
-                         std::clamp(preedit_from, start, end) - start,
-                         std::clamp(preedit_to, start, end) - start};
-    };
-    const bool one_piece = HasRightToLeft(drawn_);
-    drawn_gap_at_ = !one_piece && caret_at < to ? caret_at - from : -1;
-    drawn_gap_ = drawn_gap_at_ < 0 ? 0 : view.gap;
-    drawn_split_ = {};
-    qreal caret_x = view.caret_x;
-    if (one_piece && view.caret <= view.run.end) {
-        // Laid out whole, then parted where the layout puts the cursor: the glyphs right of
-        // it drawn further right, clear of the caret. Parted, and moved, by whole device
-        // pixels, so that each part is drawn as it would be whole.
-        const qreal left = onePieceLeft(view, drawn_);
-        const qreal at = left + CursorX(font(), drawn_, std::clamp(caret_at, from, to) - from);
-        const qreal ratio = painter.device()->devicePixelRatioF();
-        caret_x = std::ceil(at);
-        const qreal parted = std::min(std::round(at * ratio), std::floor(caret_x * ratio)) / ratio;
-        const qreal after = std::ceil((caret_x + view.caret_width + 1) * ratio) / ratio;
-        drawn_gap_ = after - parted;
-        drawn_split_ = {parted - left, parted - left};
-        const qreal outer_left = area.left() - kHorizontalMargin;
-        const qreal outer_right = area.left() + area.width() + kHorizontalMargin;
-        const LinePiece whole = piece(from, to);
-        painter.save();
-        painter.setClipRect(QRectF(outer_left, area.top(), parted - outer_left, area.height()),
-                            Qt::IntersectClip);
-        DrawLinePiece(painter, font(), whole, left, baseline, colours);
-        painter.restore();
-        painter.save();
-        painter.setClipRect(QRectF(after, area.top(), outer_right - after, area.height()),
-                            Qt::IntersectClip);
-        DrawLinePiece(painter, font(), whole, left + drawn_gap_, baseline, colours);
-        painter.restore();
-    } else if (one_piece) {
-        DrawLinePiece(painter, font(), piece(from, to), onePieceLeft(view, drawn_), baseline,
-                      colours);
+    const QPointF offset(view.origin - line.edge(view.run.first),
+                         text_line.y() + metrics.ascent() - line.ascent());
+    const QList<QGlyphRun> glyphs = line.glyphsBetween(view.run.first, view.run.end);
+    const qreal gap = view.caret_shown ? view.gap : 0;
+    // The glyphs stand where the layout of the whole line puts them; the selection only
+    // colours them, so it never moves one.
+    const QPainterPath selected =
+        hasSelectedText() ? drawn_spans(in_line(selectionStart()), in_line(selectionEnd()))
+                          : QPainterPath();
+    if (selected.isEmpty()) {
+        DrawGlyphs(painter, glyphs, offset, caret_at, gap);
     } else {
-        DrawLinePiece(painter, font(), piece(from, caret_at), view.x(view.run.first), baseline,
-                      colours);
-        if (caret_at < to)
-            DrawLinePiece(painter, font(), piece(caret_at, to), view.x(view.caret), baseline,
-                          colours);
+        QPainterPath rest;
+        rest.addRect(QRectF(area.adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0)));
+        painter.save();
+        painter.setClipPath(rest.subtracted(selected), Qt::IntersectClip);
+        DrawGlyphs(painter, glyphs, offset, caret_at, gap);
+        painter.restore();
+        painter.save();
+        painter.fillPath(selected, palette().color(group, QPalette::Highlight));
+        painter.setClipPath(selected, Qt::IntersectClip);
+        painter.setPen(palette().color(group, QPalette::HighlightedText));
+        DrawGlyphs(painter, glyphs, offset, caret_at, gap);
+        painter.restore();
+    }
+    if (!preedit_.isEmpty()) {
+        // The composition underlined, as the input method's text is everywhere.
+        const qreal under = text_line.y() + metrics.ascent() + metrics.underlinePos();
+        for (const LaidOutLine::Span& span : line.spansBetween(
+                 view.run.first, view.run.end, cursor, cursor + preedit_length))
+            painter.fillRect(QRectF(QPointF(view.from(span.left), under),
+                                    QPointF(view.to(span.right), under + metrics.lineWidth())),
+                             ink);
     }
     painter.setPen(ink);
 
@@ -734,9 +726,9 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     };
     const bool caret_wanted = drop_at_ >= 0 || (hasFocus() && !isReadOnly() && caret_shown_ &&
                                                 (!hasSelectedText() || caret_with_selection()));
-    if (caret_wanted && view.caret <= view.run.end) {
+    if (caret_wanted && view.caret_shown) {
         const QRect span = caretSpan(area);
-        painter.fillRect(QRectF(caret_x, span.top(), view.caret_width, span.height()), ink);
+        painter.fillRect(QRectF(view.caret_x, span.top(), view.caret_width, span.height()), ink);
     }
     drawMarks(painter, area, view.run.hidden_before, view.run.hidden_after);
 }
@@ -761,8 +753,8 @@ QRect NumberField::caretRect() {
         return {qRound(x), line.top(), 1, line.height()};
     }
     const Shown view = focusedView();
-    return {qRound(view.caret <= view.run.end ? view.caret_x : view.x(view.run.first)), line.top(),
-            view.caret_width, line.height()};
+    return {qRound(view.caret_shown ? view.caret_x : view.origin), line.top(), view.caret_width,
+            line.height()};
 }
 
 QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -834,33 +826,19 @@ void NumberField::commitInput(const QInputMethodEvent& event) {
 int NumberField::positionAt(qreal x, bool dragging) {
     const Shown view = focusedView();
     const ShownRun& run = view.run;
-    int index = run.first;
-    if (x < view.x(run.first) && run.hidden_before) {
+    const LaidOutLine& line = view.line;
+    int position = 0;
+    if (x < view.origin && run.hidden_before) {
         // Dragged past a mark: one more character of what it hides.
-        index = dragging ? run.first - 1 : run.first;
-    } else if (run.end > run.first && x > view.end(run.end - 1) && run.hidden_after) {
-        index = dragging ? run.end + 1 : run.end;
-    } else if (const QString shown = view.line.text.mid(
-                   view.line.stops[std::size_t(run.first)],
-                   view.line.stops[std::size_t(run.end)] - view.line.stops[std::size_t(run.first)]);
-               HasRightToLeft(shown)) {
-        // Right-to-left text stands in the order its layout gives it, which says which
-        // boundary between characters lies nearest.
-        const int from = view.line.stops[static_cast<std::size_t>(run.first)];
-        qreal local = x - onePieceLeft(view, shown);
-        if (view.caret <= run.end) {
-            // The glyphs right of the caret's gap stand that much further right.
-            const qreal at = CursorX(font(), shown,
-                                     view.line.stops[static_cast<std::size_t>(view.caret)] - from);
-            const qreal gap = CaretGap(onePieceLeft(view, shown) + at, view.caret_width);
-            local = local >= at + gap ? local - gap : std::min(local, at);
-        }
-        index = view.line.stopAt(from + CursorAt(font(), shown, local));
+        position = line.positionAt(dragging ? run.first - 1 : run.first);
+    } else if (run.end > run.first && x > view.to(line.edge(run.end)) && run.hidden_after) {
+        position = line.positionAt(dragging ? run.end + 1 : run.end);
     } else {
-        while (index < run.end && x > (view.x(index) + view.end(index)) / 2) ++index;
+        // The boundary between characters nearest to where the layout draws them.
+        const qreal at = std::clamp(view.inLine(x), line.edge(run.first), line.edge(run.end));
+        position = line.positionNear(at);
     }
     // Positions in the field's text, the composition left out.
-    const int position = view.line.stops[static_cast<std::size_t>(index)];
     const int cursor = cursorPosition();
     const int preedit_length = static_cast<int>(preedit_.size());
     if (position <= cursor) return position;
@@ -912,6 +890,7 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
     if (focus_lent_) return;
     setCursorPosition(0);
     view_start_ = 0;
+    view_left_ = 0;
 }
 
 void NumberField::mousePressEvent(QMouseEvent* event) {

@@ -11,7 +11,7 @@
 
 #include "clipboard_text.h"
 #include "edit_history.h"
-#include "whole_character_line.h"
+#include "laid_out_line.h"
 
 class QMenu;
 
@@ -72,18 +72,18 @@ class NumberField : public QLineEdit {
     /// Whether the last paint marked text hidden before, or after, what it drew.
     bool markedHiddenBefore() const { return marked_before_; }
     bool markedHiddenAfter() const { return marked_after_; }
-    /// Where in drawnText() the last paint left the caret's gap, or -1 where it moved no
-    /// character; and how far it moved those after it.
-    int drawnGapAt() const { return drawn_gap_at_; }
-    qreal drawnGapWidth() const { return drawn_gap_; }
-    /// Where the last paint split right-to-left text laid out whole for the caret's gap, from
-    /// the left of what it drew: glyphs left of `until` stand where they are, those right of
-    /// `from` drawnGapWidth() further right; both below 0 where it split none.
-    struct DrawnSplit {
-        qreal until = -1;
-        qreal from = -1;
+    /// What the last paint drew of the line laid out whole, where it drew from that layout:
+    /// the glyphs standing wholly from `left` to `right` in it, those from `split` on `gap`
+    /// further right, for the caret's gap. `line` is empty where it drew its text as a
+    /// paragraph of its own (a number's cell, or a text that fits).
+    struct DrawnLine {
+        QString line;
+        qreal left = 0;
+        qreal right = 0;
+        qreal split = 0;
+        qreal gap = 0;
     };
-    DrawnSplit drawnSplit() const { return drawn_split_; }
+    DrawnLine drawnLine() const { return drawn_line_; }
     /// How much the last paint narrowed what it drew: below 1 for a squeezed placeholder.
     qreal drawnScale() const { return drawn_scale_; }
 
@@ -146,20 +146,23 @@ class NumberField : public QLineEdit {
   private:
     friend class LengthLimit;
 
-    // What a paint shows of the line: its characters, the marks, where they start, and the
-    // caret in a gap of its own, which moves the characters after it right.
+    // What a paint shows of the line: its characters between two places, the marks, where
+    // they are drawn, and the caret in a gap of its own, which moves what stands right of it.
     struct Shown {
-        const CharacterLine& line;
+        const LaidOutLine& line;
         ShownRun run;
-        qreal origin;   // the x where stop run.first would be drawn without the caret's gap
-        int caret;      // the stop the caret stands at; past the run when it is not shown
-        qreal caret_x;  // where the caret is drawn
-        qreal gap = 0;  // how far the characters from the caret on are moved right
+        qreal origin;          // the x where place run.first is drawn
+        bool caret_shown = false;
+        int caret = 0;         // the place the caret stands at
+        qreal caret_x = 0;     // where the caret is drawn
+        qreal gap = 0;         // how far what stands from the caret on is moved right
         int caret_width = 1;
-        /// The x where the character from stop `index` starts.
-        qreal x(int index) const;
-        /// The x where the character from stop `index` ends.
-        qreal end(int index) const;
+        /// The x in the field of `x` in the line, as something starting there is drawn, and
+        /// as something ending there is.
+        qreal from(qreal x) const;
+        qreal to(qreal x) const;
+        /// The x in the line drawn at `x` in the field.
+        qreal inLine(qreal x) const;
     };
 
     QRect textArea() const;
@@ -169,10 +172,8 @@ class NumberField : public QLineEdit {
     qreal markWidth() const;  // the room a mark takes from the text area, with its gap
     int caretWidth() const;
     static qreal caretRoom(int caret_width);  // the room the caret's gap takes
-    const CharacterLine& focusedLine();
+    const LaidOutLine& focusedLine();
     Shown focusedView();
-    // Where a view drawn as one laid-out piece, right-to-left text in it, starts.
-    qreal onePieceLeft(const Shown& view, const QString& shown) const;
     QPalette::ColorGroup colourGroup() const;
     void paintCell(QPainter& painter, const QRect& area, bool selected);
     void paintFocused(QPainter& painter, const QRect& area);
@@ -204,13 +205,13 @@ class NumberField : public QLineEdit {
     QString drawn_;
     bool marked_before_ = false;
     bool marked_after_ = false;
-    int drawn_gap_at_ = -1;
-    qreal drawn_gap_ = 0;
-    DrawnSplit drawn_split_;
+    DrawnLine drawn_line_;
     qreal drawn_scale_ = 1;
-    // The first character shown with the focus, as a text position; the view follows the
-    // cursor, but for a whole selection made on entry, which shows the start.
+    // The first character shown with the focus, as a text position, and where its place is in
+    // the line (right-to-left text goes by that); the view follows the cursor, but for a whole
+    // selection made on entry, which shows the start.
     int view_start_ = 0;
+    qreal view_left_ = 0;
     bool view_follows_cursor_ = true;
     // Selected whole by Tab, Ctrl+A, a double click or 全选, with no move or edit since.
     bool only_selected_ = false;
@@ -223,8 +224,7 @@ class NumberField : public QLineEdit {
     // view and the selection it shows while editing.
     bool focus_lent_ = false;
     // The line as last laid out, kept while neither its text nor the font changes.
-    CharacterLine line_;
-    QFont line_font_;
+    LaidOutLine line_;
     // An input method's composition, drawn at the cursor until it is committed.
     QString preedit_;
     int preedit_cursor_ = 0;

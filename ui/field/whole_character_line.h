@@ -2,33 +2,22 @@
 
 #pragma once
 
-#include <QFontMetricsF>
-#include <QString>
-#include <vector>
+#include <QtGlobal>
 
 namespace quorvel {
 
-/// A line of text as a field lays it out, character by character (a character as the cursor
-/// steps over it: a digit, an ideograph, a letter with its accents).
-struct CharacterLine {
-    QString text;
-    std::vector<int> stops;    // where each character starts in `text`, and where the last ends
-    std::vector<qreal> edges;  // the x of each stop, from 0 at the start of the text
-
-    CharacterLine() = default;
-    CharacterLine(const QString& text, const QFontMetricsF& metrics);
-
-    /// The line for `changed`, this line's text with one stretch of it changed: only the
-    /// characters around that stretch are measured again, so that a keystroke in a long text
-    /// costs little more than in a short one.
-    CharacterLine relaid(const QString& changed, const QFontMetricsF& metrics) const;
-
-    int characters() const { return static_cast<int>(stops.size()) - 1; }
-    /// The stop at text position `position`, or the last before it.
-    int stopAt(int position) const;
+/// The places between a line's whole characters, left to right, where a field's view may start
+/// or end.
+class CharacterEdges {
+  public:
+    virtual ~CharacterEdges() = default;
+    /// How many characters lie between the first place and the last.
+    virtual int characters() const = 0;
+    /// The x of place `index`, from 0 to characters(): never less than the one before.
+    virtual qreal edge(int index) const = 0;
 };
 
-/// Which whole characters a field shows, from stop `first` to stop `end`, and on which sides
+/// Which whole characters a field shows, from place `first` to place `end`, and on which sides
 /// text is hidden (and a mark, `mark` wide, takes room in the field to say so).
 struct ShownRun {
     int first = 0;
@@ -37,11 +26,11 @@ struct ShownRun {
     bool hidden_after = false;
 };
 
-/// As many whole characters from stop `first` on as fit `width`, room kept for the marks.
-ShownRun RunFrom(const CharacterLine& line, int first, qreal width, qreal mark);
+/// As many whole characters from place `first` on as fit `width`, room kept for the marks.
+ShownRun RunFrom(const CharacterEdges& line, int first, qreal width, qreal mark);
 
-/// The first stop a field scrolled to `first` shows once stop `cursor` is brought into view, as
-/// a line edit scrolls: no further than it must, and never leaving room at the end unused.
-int FirstToShow(const CharacterLine& line, int first, int cursor, qreal width, qreal mark);
+/// The first place a field scrolled to `first` shows once place `cursor` is brought into view,
+/// as a line edit scrolls: no further than it must, and never leaving room at the end unused.
+int FirstToShow(const CharacterEdges& line, int first, int cursor, qreal width, qreal mark);
 
 }  // namespace quorvel

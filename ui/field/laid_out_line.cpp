@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "laid_out_line.h"
+
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quorvel {
+
+namespace {
+
+// Right-to-left text has its characters measured glyph by glyph, which costs the length of
+// the line for each: a long paste has those around the cursor measured, more than a field
+// ever shows.
+constexpr int kMeasuredAround = 128;
+// Edges closer than this are one place: sums of advances meet again inexactly.
+constexpr qreal kSlack = 1e-3;
+
+bool HasRightToLeft(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const QChar::Direction direction = c.direction();
+        return direction == QChar::DirR || direction == QChar::DirAL ||
+               direction == QChar::DirRLE || direction == QChar::DirRLO ||
+               direction == QChar::DirRLI;
+    });
+}
+
+}  // namespace
+
+LaidOutLine::LaidOutLine() = default;
+LaidOutLine::~LaidOutLine() = default;
+LaidOutLine::LaidOutLine(LaidOutLine&&) noexcept = default;
+LaidOutLine& LaidOutLine::operator=(LaidOutLine&&) noexcept = default;
+
+LaidOutLine::LaidOutLine(const QString& text, const QFont& font, int near)
+    : text_(text), font_(font), layout_(std::make_unique<QTextLayout>(text, font)) {
+    // One line, never wrapped, left to right as a field's paragraph is.
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    QTextLine line = layout_->createLine();
+    if (line.isValid()) line.setNumColumns(static_cast<int>(text.size()));
+    layout_->endLayout();
+
+    stops_.push_back(0);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= text.size();
+         next = graphemes.toNextBoundary())
+        stops_.push_back(static_cast<int>(next));
+    reordered_ = HasRightToLeft(text);
+    if (reordered_) {
+        measureAround(near);
+    } else {
+        edges_.assign(stops_.size(), std::numeric_limits<qreal>::quiet_NaN());
+        edges_.front() = 0;
+    }
+}
+
+int LaidOutLine::characters() const {
+    if (isNull()) return 0;
+    return static_cast<int>(reordered_ ? places_.size() : stops_.size()) - 1;
+}
+
+qreal LaidOutLine::edge(int index) const {
+    const auto at = static_cast<std::size_t>(index);
+    if (reordered_) return places_[at];
+    if (std::isnan(edges_[at])) edges_[at] = layout_->lineAt(0).cursorToX(stops_[at]);
+    return edges_[at];
+}
+
+int LaidOutLine::characterAt(int position) const {
+    const auto after = std::upper_bound(stops_.cbegin(), stops_.cend(), position);
+    return std::max(0, static_cast<int>(after - stops_.cbegin()) - 1);
+}
+
+bool LaidOutLine::measures(int position) const {
+    if (!reordered_) return true;
+    const int at = characterAt(position);
+    const int last = static_cast<int>(stops_.size()) - 1;
+    return (measured_from_ == 0 || at >= measured_from_ + kMeasuredAround / 2) &&
+           (measured_to_ == last || at <= measured_to_ - kMeasuredAround / 2);
+}
+
+void LaidOutLine::measureAround(int position) {
+    const int last = static_cast<int>(stops_.size()) - 1;
+    const int at = characterAt(position);
+    measured_from_ = last <= 2 * kMeasuredAround ? 0 : std::max(0, at - kMeasuredAround);
+    measured_to_ = last <= 2 * kMeasuredAround ? last : std::min(last, at + kMeasuredAround);
+    measured_.clear();
+    places_.clear();
+    const QTextLine line = layout_->lineAt(0);
+    for (int index = measured_from_; index < measured_to_; ++index) {
+        Character character{stop(index), stop(index + 1), 0, 0, {}};
+        character.glyphs = line.glyphRuns(character.from, character.to - character.from);
+        qreal left = std::numeric_limits<qreal>::max();
+        qreal right = std::numeric_limits<qreal>::lowest();
+        for (const QGlyphRun& run : character.glyphs) {
+            const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances =
+                run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+            for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+                left = std::min(left, positions[i].x());
+                right = std::max(right, positions[i].x() + advances[i].x());
+            }
+        }
+        if (left > right) left = right = line.cursorToX(character.from);  // drawn as nothing
+        character.left = left;
+        character.right = right;
+        places_.push_back(left);
+        places_.push_back(right);
+        measured_.push_back(std::move(character));
+    }
+    // What is not measured lies somewhere up to the line's ends: too wide to be shown.
+    if (measured_from_ > 0 || measured_to_ < last) {
+        places_.push_back(0);
+        places_.push_back(line.naturalTextWidth());
+    }
+    if (places_.empty()) places_.push_back(0);
+    std::sort(places_.begin(), places_.end());
+    places_.erase(std::unique(places_.begin(), places_.end(),
+                              [](qreal a, qreal b) { return b - a <= kSlack; }),
+                  places_.end());
+    glyphs_first_ = glyphs_end_ = -1;
+}
+
+qreal LaidOutLine::cursorX(int position) const {
+    if (isNull() || text_.isEmpty()) return 0;
+    return layout_->lineAt(0).cursorToX(position);
+}
+
+int LaidOutLine::placeOf(int position) const {
+    return reordered_ ? placeNear(cursorX(position)) : characterAt(position);
+}
+
+int LaidOutLine::placeNear(qreal x) const {
+    // The first place at or past `x`, or the one before where that is nearer.
+    int low = 0;
+    int high = characters();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (edge(middle) < x)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low > 0 && x - edge(low - 1) < edge(low) - x) --low;
+    return low;
+}
+
+int LaidOutLine::positionAt(int index) const {
+    return reordered_ ? positionNear(edge(index)) : stop(index);
+}
+
+int LaidOutLine::positionNear(qreal x) const {
+    if (isNull() || text_.isEmpty()) return 0;
+    const int position = layout_->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+    return stop(characterAt(position));
+}
+
+std::vector<const LaidOutLine::Character*> LaidOutLine::charactersBetween(int first,
+                                                                          int end) const {
+    std::vector<const Character*> between;
+    const qreal left = edge(first) - kSlack;
+    const qreal right = edge(end) + kSlack;
+    for (const Character& character : measured_)
+        if (character.left >= left && character.right <= right) between.push_back(&character);
+    return between;
+}
+
+QString LaidOutLine::textBetween(int first, int end) const {
+    if (!reordered_) return text_.mid(stop(first), stop(end) - stop(first));
+    QString between;
+    for (const Character* character : charactersBetween(first, end))
+        between += QStringView(text_).mid(character->from, character->to - character->from);
+    return between;
+}
+
+std::vector<LaidOutLine::Span> LaidOutLine::spansBetween(int first, int end, int from,
+                                                         int to) const {
+    std::vector<Span> spans;
+    if (from >= to) return spans;
+    if (!reordered_) {
+        const int left = std::max(first, characterAt(from));
+        const int right = std::min(end, characterAt(to));
+        if (left < right) spans.push_back({edge(left), edge(right)});
+        return spans;
+    }
+    for (const Character* character : charactersBetween(first, end))
+        if (character->from >= from && character->to <= to)
+            spans.push_back({character->left, character->right});
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.left < b.left; });
+    // Neighbours drawn side by side are one span: a selection is one band across them.
+    std::vector<Span> joined;
+    for (const Span& span : spans) {
+        if (!joined.empty() && span.left <= joined.back().right + kSlack)
+            joined.back().right = std::max(joined.back().right, span.right);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
+QList<QGlyphRun> LaidOutLine::glyphsBetween(int first, int end) const {
+    if (first == glyphs_first_ && end == glyphs_end_) return glyphs_;
+    glyphs_.clear();
+    if (!reordered_) {
+        if (stop(first) < stop(end))
+            glyphs_ = layout_->lineAt(0).glyphRuns(stop(first), stop(end) - stop(first));
+    } else {
+        for (const Character* character : charactersBetween(first, end))
+            glyphs_ << character->glyphs;
+    }
+    glyphs_first_ = first;
+    glyphs_end_ = end;
+    return glyphs_;
+}
+
+qreal LaidOutLine::ascent() const {
+    return isNull() || layout_->lineCount() == 0 ? 0 : layout_->lineAt(0).ascent();
+}
+
+qreal LaidOutLine::height() const {
+    return isNull() || layout_->lineCount() == 0 ? 0 : layout_->lineAt(0).height();
+}
+
+}  // namespace quorvel
