@@ -21,16 +21,20 @@
 namespace {
 
 enum class Kind { Field, LineEdit };
+// Digits, or Hebrew with digits: text written right to left, whose order its layout decides.
+enum class Script { Digits, RightToLeft };
 
-// A window holding one edit of `kind`, 550 twips wide as a read-out, with `length` digits and
-// the focus, the cursor at the end.
+// A window holding one edit of `kind`, 550 twips wide as a read-out, with `length` characters
+// of `script` and the focus, the cursor at the end.
 struct Fixture {
     QWidget window;
     QLineEdit* edit = nullptr;
 
-    Fixture(Kind kind, int length) {
+    Fixture(Kind kind, int length, Script script = Script::Digits) {
+        const QString hebrew = QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12 ");
         QString text;
-        for (int i = 0; i < length; ++i) text += QChar(u'0' + i % 10);
+        for (int i = 0; i < length; ++i)
+            text += script == Script::Digits ? QChar(u'0' + i % 10) : hebrew[i % hebrew.size()];
         if (kind == Kind::Field) {
             edit = new quorvel::NumberField(text, quorvel::NumberField::Role::ReadOut, &window);
         } else {
@@ -57,8 +61,8 @@ struct Fixture {
     }
 };
 
-void Keystroke(benchmark::State& state, Kind kind) {
-    Fixture fixture(kind, static_cast<int>(state.range(0)));
+void Keystroke(benchmark::State& state, Kind kind, Script script = Script::Digits) {
+    Fixture fixture(kind, static_cast<int>(state.range(0)), script);
     for (auto _ : state) {
         fixture.key(Qt::Key_7, QStringLiteral("7"));
         fixture.key(Qt::Key_Backspace);
@@ -66,8 +70,8 @@ void Keystroke(benchmark::State& state, Kind kind) {
     state.SetItemsProcessed(2 * state.iterations());  // per keystroke
 }
 
-void CursorMove(benchmark::State& state, Kind kind) {
-    Fixture fixture(kind, static_cast<int>(state.range(0)));
+void CursorMove(benchmark::State& state, Kind kind, Script script = Script::Digits) {
+    Fixture fixture(kind, static_cast<int>(state.range(0)), script);
     for (auto _ : state) {
         fixture.key(Qt::Key_Left);
         fixture.key(Qt::Key_Right);
@@ -91,6 +95,14 @@ BENCHMARK_CAPTURE(CursorMove, field, Kind::Field)->Apply(Lengths);
 BENCHMARK_CAPTURE(CursorMove, line_edit, Kind::LineEdit)->Apply(Lengths);
 BENCHMARK_CAPTURE(Repaint, field, Kind::Field)->Apply(Lengths);
 BENCHMARK_CAPTURE(Repaint, line_edit, Kind::LineEdit)->Apply(Lengths);
+BENCHMARK_CAPTURE(Keystroke, field_right_to_left, Kind::Field, Script::RightToLeft)
+    ->Apply(Lengths);
+BENCHMARK_CAPTURE(Keystroke, line_edit_right_to_left, Kind::LineEdit, Script::RightToLeft)
+    ->Apply(Lengths);
+BENCHMARK_CAPTURE(CursorMove, field_right_to_left, Kind::Field, Script::RightToLeft)
+    ->Apply(Lengths);
+BENCHMARK_CAPTURE(CursorMove, line_edit_right_to_left, Kind::LineEdit, Script::RightToLeft)
+    ->Apply(Lengths);
 
 }  // namespace
 

@@ -1361,6 +1361,10 @@ void TextPixelsTest::joinedAndRightToLeftTextsAreWholeAndKeepTheirOrder_data() {
                                                "1")},  // 张ب‍1
         {"Hebrew and digits", QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12")},
     };
+    // Longer than the characters measured around the cursor of text written right to left.
+    QString paste;
+    for (int i = 0; i < 300; ++i) paste += texts[2].second + QLatin1Char(' ');
+    QTest::newRow("a long paste of Hebrew and digits") << paste << 0;
     for (const auto& [name, text] : texts) {
         QTest::addRow("%s, whole", name) << text << 200;
         QTest::addRow("%s, in a read-out", name) << text << 0;

@@ -94,6 +94,7 @@ class WholeCharacterLineTest : public QObject {
     void aLineHasTheCharactersAndPlacesOfItsLayout();
     void rightToLeftTextIsShownByItsPlacesAsDrawn_data();
     void rightToLeftTextIsShownByItsPlacesAsDrawn();
+    void aLongRightToLeftPasteShowsWhatAShortOneDoesAtItsEnds();
 };
 
 void WholeCharacterLineTest::showsTheCharactersThatFitWithTheirMarks_data() {
@@ -272,6 +273,33 @@ void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn() {
     for (qreal x = -2; x <= line.edge(line.characters()) + 2; x += 0.5) {
         graphemes.setPosition(line.positionNear(x));
         QVERIFY2(graphemes.isAtBoundary(), qPrintable(QStringLiteral("at %1").arg(x)));
+    }
+}
+
+void WholeCharacterLineTest::aLongRightToLeftPasteShowsWhatAShortOneDoesAtItsEnds() {
+    // A long paste has only the characters drawn near its cursor measured; those are all a view
+    // shows, even where they stand far apart in the text.
+    const QFont font = QGuiApplication::font();
+    const auto repeated = [](int times) {
+        QString text;
+        for (int i = 0; i < times; ++i) text += QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12 ");
+        return text;
+    };
+    const QString short_text = repeated(8);
+    const QString long_text = repeated(2000);
+    for (const bool at_end : {false, true}) {
+        QStringList shown;
+        for (const QString& text : {short_text, long_text}) {
+            const int position = at_end ? static_cast<int>(text.size()) : 0;
+            const LaidOutLine line(text, font, position);
+            const int cursor = line.placeOf(position);
+            const int first = FirstToShow(line, cursor, cursor, 80, 3);
+            const ShownRun run = RunFrom(line, first, 80, 3);
+            QVERIFY(run.first <= cursor && cursor <= run.end);
+            shown << line.textBetween(run.first, run.end);
+        }
+        QVERIFY(!shown[0].isEmpty());
+        QCOMPARE(shown[1], shown[0]);
     }
 }
 

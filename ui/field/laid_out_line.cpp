@@ -15,9 +15,12 @@ namespace quorvel {
 namespace {
 
 // Right-to-left text has its characters measured glyph by glyph, which costs the length of
-// the line for each: a long paste has those around the cursor measured, more than a field
-// ever shows.
-constexpr int kMeasuredAround = 128;
+// the line for each: a long paste has only those drawn within reach of the cursor measured.
+// They are found every kMeasuredStep, each with kMeasuredAround characters either side of it
+// in the text.
+constexpr int kMeasuredWhole = 256;
+constexpr qreal kMeasuredStep = 8;
+constexpr int kMeasuredAround = 16;
 // Edges closer than this are one place: sums of advances meet again inexactly.
 constexpr qreal kSlack = 1e-3;
 
@@ -37,8 +40,8 @@ LaidOutLine::~LaidOutLine() = default;
 LaidOutLine::LaidOutLine(LaidOutLine&&) noexcept = default;
 LaidOutLine& LaidOutLine::operator=(LaidOutLine&&) noexcept = default;
 
-LaidOutLine::LaidOutLine(const QString& text, const QFont& font, int near)
-    : text_(text), font_(font), layout_(std::make_unique<QTextLayout>(text, font)) {
+LaidOutLine::LaidOutLine(const QString& text, const QFont& font, int near, qreal reach)
+    : text_(text), font_(font), layout_(std::make_unique<QTextLayout>(text, font)), reach_(reach) {
     // One line, never wrapped, left to right as a field's paragraph is.
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -82,22 +85,39 @@ int LaidOutLine::characterAt(int position) const {
 }
 
 bool LaidOutLine::measures(int position) const {
-    if (!reordered_) return true;
-    const int at = characterAt(position);
-    const int last = static_cast<int>(stops_.size()) - 1;
-    return (measured_from_ == 0 || at >= measured_from_ + kMeasuredAround / 2) &&
-           (measured_to_ == last || at <= measured_to_ - kMeasuredAround / 2);
+    if (!reordered_ || measured_all_) return true;
+    const qreal x = cursorX(position);
+    return x >= measured_left_ + reach_ / 2 && x <= measured_right_ - reach_ / 2;
 }
 
 void LaidOutLine::measureAround(int position) {
+    if (!reordered_) return;
     const int last = static_cast<int>(stops_.size()) - 1;
-    const int at = characterAt(position);
-    measured_from_ = last <= 2 * kMeasuredAround ? 0 : std::max(0, at - kMeasuredAround);
-    measured_to_ = last <= 2 * kMeasuredAround ? last : std::min(last, at + kMeasuredAround);
+    const QTextLine line = layout_->lineAt(0);
+    // The characters drawn near the cursor, found by where they are drawn: those side by side
+    // on the screen may stand far apart in the text, where right-to-left runs meet.
+    std::vector<bool> wanted(static_cast<std::size_t>(last), false);
+    const auto want_around = [&](int position_near) {
+        const int at = characterAt(position_near);
+        for (int index = std::max(0, at - kMeasuredAround);
+             index < std::min(last, at + kMeasuredAround); ++index)
+            wanted[static_cast<std::size_t>(index)] = true;
+    };
+    measured_all_ = last <= kMeasuredWhole;
+    if (measured_all_) {
+        wanted.assign(wanted.size(), true);
+    } else {
+        const qreal x = cursorX(position);
+        measured_left_ = x - reach_;
+        measured_right_ = x + reach_;
+        want_around(position);
+        for (qreal at = measured_left_; at <= measured_right_; at += kMeasuredStep)
+            want_around(line.xToCursor(at, QTextLine::CursorBetweenCharacters));
+    }
     measured_.clear();
     places_.clear();
-    const QTextLine line = layout_->lineAt(0);
-    for (int index = measured_from_; index < measured_to_; ++index) {
+    for (int index = 0; index < last; ++index) {
+        if (!wanted[static_cast<std::size_t>(index)]) continue;
         Character character{stop(index), stop(index + 1), 0, 0, {}};
         character.glyphs = line.glyphRuns(character.from, character.to - character.from);
         qreal left = std::numeric_limits<qreal>::max();
@@ -118,8 +138,8 @@ void LaidOutLine::measureAround(int position) {
         places_.push_back(right);
         measured_.push_back(std::move(character));
     }
-    // What is not measured lies somewhere up to the line's ends: too wide to be shown.
-    if (measured_from_ > 0 || measured_to_ < last) {
+    // What is not measured lies somewhere up to the line's ends, further than a view reaches.
+    if (!measured_all_) {
         places_.push_back(0);
         places_.push_back(line.naturalTextWidth());
     }
@@ -216,8 +236,20 @@ QList<QGlyphRun> LaidOutLine::glyphsBetween(int first, int end) const {
         if (stop(first) < stop(end))
             glyphs_ = layout_->lineAt(0).glyphRuns(stop(first), stop(end) - stop(first));
     } else {
-        for (const Character* character : charactersBetween(first, end))
-            glyphs_ << character->glyphs;
+        // One run for each face, as a line's own are: each run drawn costs more than its glyphs.
+        for (const Character* character : charactersBetween(first, end)) {
+            for (const QGlyphRun& run : character->glyphs) {
+                const auto same_face = std::find_if(glyphs_.begin(), glyphs_.end(), [&run](const QGlyphRun& kept) {
+                    return kept.rawFont() == run.rawFont() && kept.flags() == run.flags();
+                });
+                if (same_face == glyphs_.end()) {
+                    glyphs_ << run;
+                } else {
+                    same_face->setGlyphIndexes(same_face->glyphIndexes() + run.glyphIndexes());
+                    same_face->setPositions(same_face->positions() + run.positions());
+                }
+            }
+        }
     }
     glyphs_first_ = first;
     glyphs_end_ = end;

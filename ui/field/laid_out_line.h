@@ -23,9 +23,9 @@ namespace quorvel {
 class LaidOutLine final : public CharacterEdges {
   public:
     LaidOutLine();
-    /// `text` laid out in `font`; in text written right to left, the characters around the
-    /// cursor position `near` are the ones measured.
-    LaidOutLine(const QString& text, const QFont& font, int near = 0);
+    /// `text` laid out in `font`. In a long text written right to left, only the characters
+    /// drawn within `reach` of the cursor at `near` are measured.
+    LaidOutLine(const QString& text, const QFont& font, int near = 0, qreal reach = 512);
     ~LaidOutLine() override;
     LaidOutLine(LaidOutLine&&) noexcept;
     LaidOutLine& operator=(LaidOutLine&&) noexcept;
@@ -40,8 +40,10 @@ class LaidOutLine final : public CharacterEdges {
     /// Whether the characters stand in another order than the text's: it holds text written
     /// right to left.
     bool reordered() const { return reordered_; }
-    /// Whether the characters measured include those around the cursor position `position`.
+    /// Whether the characters measured include those around the cursor position `position`,
+    /// and measures those instead.
     bool measures(int position) const;
+    void measureAround(int position);
 
     /// Where the cursor at `position` stands, and the place nearest it.
     qreal cursorX(int position) const;
@@ -77,7 +79,6 @@ class LaidOutLine final : public CharacterEdges {
     };
     int stop(int index) const { return stops_[static_cast<std::size_t>(index)]; }
     int characterAt(int position) const;
-    void measureAround(int position);
     // The characters of text written right to left wholly between places `first` and `end`.
     std::vector<const Character*> charactersBetween(int first, int end) const;
 
@@ -91,8 +92,10 @@ class LaidOutLine final : public CharacterEdges {
     // Right to left text: its characters around the cursor, each with its span as drawn, and
     // the places those spans give.
     std::vector<Character> measured_;
-    int measured_from_ = 0;  // the characters measured, by index
-    int measured_to_ = 0;
+    qreal reach_ = 0;
+    bool measured_all_ = true;
+    qreal measured_left_ = 0;  // else those drawn from here to there
+    qreal measured_right_ = 0;
     std::vector<qreal> places_;
     // The glyphs last asked for, kept while the view stays.
     mutable int glyphs_first_ = -1;

@@ -121,7 +121,6 @@ NumberField::NumberField(const QString& text, Role role, QWidget* parent)
     QAccessible::installFactory(NumberFieldAccessible::Create);
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthLimit(this));
-    connect(this, &QLineEdit::textChanged, this, &NumberField::updateToolTip);
     // The view follows every move of the cursor, and the caret shows at once where it went; a
     // whole selection made apart from the keys and the mouse (the menu's 全选) keeps the cell.
     // A run of typing ends where the cursor goes elsewhere, by the mouse or a screen reader.
@@ -232,7 +231,7 @@ bool NumberField::textFits(const QString& text) const {
     return metrics.horizontalAdvance(text) <= width;
 }
 
-void NumberField::updateToolTip() {
+QString NumberField::toolTipText() const {
     const QString whole = text();
     QString tip;
     // The placeholder is always drawn whole, so it hides nothing a tip would have to show.
@@ -248,7 +247,7 @@ void NumberField::updateToolTip() {
                   QString::fromUtf8(text::kToolTipCut);
         }
     }
-    tool_tip_ = tip;
+    return tip;
 }
 
 bool NumberField::event(QEvent* event) {
@@ -295,11 +294,11 @@ bool NumberField::event(QEvent* event) {
         return handled;
     }
     // As QWidget shows its tool tip property.
-    if (tool_tip_.isEmpty()) {
+    if (const QString tip = toolTipText(); tip.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tool_tip_, this);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
     }
     return true;
 }
@@ -474,10 +473,13 @@ QRect NumberField::textLine(const QRect& area) const {
 const LaidOutLine& NumberField::focusedLine() {
     QString shown = text();
     if (!preedit_.isEmpty()) shown.insert(cursorPosition(), preedit_);
-    const int cursor = cursorPosition() + preedit_cursor_;
-    if (line_.isNull() || shown != line_.text() || font() != line_.font() ||
-        !line_.measures(cursor))
-        line_ = LaidOutLine(shown, font(), cursor);
+    const int cursor = cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_);
+    // Twice the field's width either side: the view keeps the cursor, and the cursor may move
+    // that far before the characters around it are measured again.
+    if (line_.isNull() || shown != line_.text() || font() != line_.font())
+        line_ = LaidOutLine(shown, font(), cursor, 4.0 * textArea().width());
+    else if (!line_.measures(cursor))
+        line_.measureAround(cursor);
     return line_;
 }
 
@@ -1078,7 +1080,6 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
 void NumberField::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     fitTextMargins();
-    updateToolTip();
 }
 
 void NumberField::changeEvent(QEvent* event) {
@@ -1087,8 +1088,6 @@ void NumberField::changeEvent(QEvent* event) {
         caret_width_ = 0;
         fitTextMargins();
     }
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        updateToolTip();
 }
 
 }  // namespace quorvel

@@ -184,7 +184,10 @@ class NumberField : public QLineEdit {
     bool lendsOrHasFocus() const;
     void fitTextMargins();
     bool textFits(const QString& text) const;
-    void updateToolTip();
+    // The text shown on hover: the whole text where the field does not show it whole. Kept out
+    // of the tool tip property, which Qt would also give screen readers as the description:
+    // that would read the value a second time.
+    QString toolTipText() const;
     // Puts the text of the clipboard `mode` in place of the selection, or at the cursor; says
     // what the clipboard had.
     ClipboardText::Outcome paste(QClipboard::Mode mode, bool over_selection);
@@ -238,9 +241,6 @@ class NumberField : public QLineEdit {
     int drop_at_ = -1;
     QElapsedTimer since_double_click_;
     QPoint double_click_at_;
-    // Shown on hover, and kept out of the tool tip property, which Qt would also give screen
-    // readers as the description: that would read the value a second time.
-    QString tool_tip_;
     bool refusal_pending_ = false;
     EditHistory history_;
     // A change of the text now is the user's edit or the history's, not a new text.
