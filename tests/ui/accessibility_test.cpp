@@ -60,9 +60,54 @@ class AccessibilityTest : public WindowSuite {
     void aFieldAnswersForEveryOffsetAndBoundary();
     void aResultReadsWholeWhenReachedByTab();
     void aFieldReportsItsSelectionAndWhetherItIsReadOnly();
+    void characterBoxesAreWhereTheEditingViewDrawsThem_data();
+    void characterBoxesAreWhereTheEditingViewDrawsThem();
     void theMenuBarsItemIsAMenuItem();
     void theAboutWindowIsADialogThatTellsAllItsLines();
 };
+
+void AccessibilityTest::characterBoxesAreWhereTheEditingViewDrawsThem_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("digits") << QStringLiteral("-12.345");
+    QTest::newRow("Hebrew and digits") << QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12");
+    // Joined, but no two letters drawn as one glyph: a ligature's letters share their box.
+    QTest::newRow("digits, Arabic") << QString::fromUtf8("-2\xd8\xa8\xd9\x8a\xd8\xaa");
+}
+
+void AccessibilityTest::characterBoxesAreWhereTheEditingViewDrawsThem() {
+    // A magnifier or a reader's highlight goes where each character is drawn: each box apart
+    // from the others and from the caret's gap, at every place the cursor steps to, and the
+    // character at a box's middle is its own.
+    QFETCH(QString, text);
+    auto* field = static_cast<NumberField*>(LineEdit(*window_, "Text2"));
+    field->resize(200, field->height());
+    field->setText(text);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home);
+    QVERIFY(field->showsEditingView());
+    QAccessibleTextInterface* reading = InterfaceOf(field)->textInterface();
+    const QPoint origin = field->mapToGlobal(QPoint(0, 0));
+    for (int step = 0; step <= text.size(); ++step) {
+        field->repaint();
+        const QRect caret = field->caretRect().translated(origin);
+        std::vector<QRect> boxes;
+        for (int offset = 0; offset < text.size(); ++offset) {
+            const QRect box = reading->characterRect(offset);
+            const QString where = QStringLiteral("character %1, cursor at %2")
+                                      .arg(offset)
+                                      .arg(field->cursorPosition());
+            QVERIFY2(!box.isEmpty() && QRect(origin, field->size()).contains(box),
+                     qPrintable(where));
+            QVERIFY2(box.right() < caret.left() || box.left() > caret.right(), qPrintable(where));
+            for (const QRect& other : boxes)
+                QVERIFY2(box.right() < other.left() || box.left() > other.right(),
+                         qPrintable(where));
+            QCOMPARE(reading->offsetAtPoint(box.center()), offset);
+            boxes.push_back(box);
+        }
+        QTest::keyClick(field, Qt::Key_Right);
+    }
+}
 
 void AccessibilityTest::aFieldReportsItsSelectionAndWhetherItIsReadOnly() {
     QLineEdit* edit = LineEdit(*window_, "Text2");

@@ -84,6 +84,33 @@ int LaidOutLine::characterAt(int position) const {
     return std::max(0, static_cast<int>(after - stops_.cbegin()) - 1);
 }
 
+std::pair<int, int> LaidOutLine::characterAround(int position) const {
+    const int index = characterAt(position);
+    const int last = static_cast<int>(stops_.size()) - 1;
+    return {stop(index), stop(std::min(index + 1, last))};
+}
+
+int LaidOutLine::characterDrawnAt(qreal x) const {
+    if (characters() == 0) return -1;
+    if (!reordered_) {
+        if (x < edge(0) || x >= edge(characters())) return -1;
+        // The last character starting at or before `x`: one drawn as nothing starts no wider.
+        int low = 0;
+        int high = characters() - 1;
+        while (low < high) {
+            const int middle = low + (high - low + 1) / 2;
+            if (edge(middle) <= x)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return stop(low);
+    }
+    for (const Character& character : measured_)
+        if (character.left <= x && x < character.right) return character.from;
+    return -1;
+}
+
 bool LaidOutLine::measures(int position) const {
     if (!reordered_ || measured_all_) return true;
     const qreal x = cursorX(position);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "whole_character_line.h"
@@ -54,6 +55,12 @@ class LaidOutLine final : public CharacterEdges {
     int positionAt(int index) const;
     /// The cursor position nearest to `x`, between whole characters.
     int positionNear(qreal x) const;
+
+    /// The whole character holding text position `position`: where it starts and ends.
+    std::pair<int, int> characterAround(int position) const;
+    /// Where the character drawn at `x` starts in the text, or -1 where none is (or none
+    /// measured).
+    int characterDrawnAt(qreal x) const;
 
     /// The characters wholly between places `first` and `end`, as the text holds them, and the
     /// spans from `from` to `to` in the text as drawn between those places, left to right.

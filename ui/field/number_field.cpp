@@ -759,6 +759,40 @@ QRect NumberField::caretRect() {
             line.height()};
 }
 
+QRect NumberField::characterBox(int position) {
+    if (!showsEditingView() || position < 0 || position >= text().size()) return {};
+    const Shown view = focusedView();
+    if (view.line.isNull()) return {};
+    // Positions in the line laid out, the composition in it.
+    const int at = position >= cursorPosition() ? position + static_cast<int>(preedit_.size())
+                                                : position;
+    const auto [from, to] = view.line.characterAround(at);
+    const QRect line = caretSpan(textArea());
+    QRectF box;
+    for (const LaidOutLine::Span& span :
+         view.line.spansBetween(0, view.line.characters(), from, to))
+        box |= QRectF(QPointF(view.from(span.left), line.top()),
+                      QPointF(view.to(span.right), line.bottom() + 1));
+    // Rounded, so that neighbours abut rather than share a column.
+    const int left = qRound(box.left());
+    return {left, line.top(), std::max(1, qRound(box.right()) - left), line.height()};
+}
+
+int NumberField::characterDrawnAt(QPoint point) {
+    if (!showsEditingView()) return -2;
+    const Shown view = focusedView();
+    const QRect line = caretSpan(textArea());
+    if (point.y() < line.top() || point.y() > line.bottom()) return -1;
+    const int at = view.line.characterDrawnAt(view.inLine(point.x()));
+    if (at < 0 || !textArea().adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0).contains(point))
+        return -1;
+    // The composition is no character of the text.
+    const int cursor = cursorPosition();
+    const int preedit_length = static_cast<int>(preedit_.size());
+    if (at < cursor) return at;
+    return at < cursor + preedit_length ? -1 : at - preedit_length;
+}
+
 QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const {
     // The input method's window goes by the caret this field draws, not by QLineEdit's own
     // scrolling, which it no longer shows.

@@ -102,6 +102,13 @@ class NumberField : public QLineEdit {
 
     /// Where the text cursor is drawn, as input methods are told.
     QRect caretRect();
+    /// Where the editing view draws the character at text position `position`, or would were
+    /// it scrolled there; an empty rectangle outside the editing view, or for a character of
+    /// right-to-left text drawn far from the cursor.
+    QRect characterBox(int position);
+    /// The text position of the character the editing view draws at `point`: -1 where it draws
+    /// none, -2 outside the editing view.
+    int characterDrawnAt(QPoint point);
 
     using QLineEdit::inputMethodQuery;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

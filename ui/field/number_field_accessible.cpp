@@ -144,6 +144,10 @@ int NumberFieldAccessible::characterCount() const {
 QRect NumberFieldAccessible::characterRect(int offset) const {
     const QString text = field()->text();
     if (offset < 0 || offset >= text.size()) return {};
+    // The editing view knows where its layout draws each character, its caret's gap between.
+    if (const QRect drawn = static_cast<NumberField*>(field())->characterBox(offset);
+        !drawn.isEmpty())
+        return drawn.translated(field()->mapToGlobal(QPoint(0, 0)));
     // From where the field draws its cursor, the one position it makes known, as narrowed as
     // the field draws its text.
     const QRect cursor = field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -163,6 +167,10 @@ int NumberFieldAccessible::offsetAtPoint(const QPoint& point) const {
     // text itself, not where QLineEdit would.
     const int count = characterCount();
     if (count == 0 || !field()->rect().contains(field()->mapFromGlobal(point))) return -1;
+    if (const int drawn =
+            static_cast<NumberField*>(field())->characterDrawnAt(field()->mapFromGlobal(point));
+        drawn != -2)
+        return drawn;
     if (point.x() < characterRect(0).left()) return -1;
     int low = 0;
     int high = count - 1;
