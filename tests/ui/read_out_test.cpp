@@ -70,6 +70,7 @@ class ReadOutTest : public WindowSuite {
     void placesTheCursorWhereTheViewIsClicked();
     void dropsWhereTheDropCaretIsDrawn();
     void placesTheCursorWhereRightToLeftTextIsClicked();
+    void keepsAShortNumberWholeWithTheCaretAtItsEnd();
     void fillsTheViewAgainAfterADeleteAtTheEnd_data();
     void fillsTheViewAgainAfterADeleteAtTheEnd();
     void toolTipsAndDescriptionsFollowEdits();
@@ -322,6 +323,32 @@ void ReadOutTest::placesTheCursorWhereRightToLeftTextIsClicked() {
     QTest::mouseClick(box, Qt::LeftButton, {},
                       QPoint(qRound((runs.back().second + 0.5) / ratio), box->height() / 2));
     QVERIFY2(box->cursorPosition() <= 1, qPrintable(QString::number(box->cursorPosition())));
+}
+
+void ReadOutTest::keepsAShortNumberWholeWithTheCaretAtItsEnd() {
+    // Clicked into, or sent to its end, a number the field shows whole unfocused stays whole:
+    // the caret takes the padding after the last digit, never that digit's room.
+    for (const char* name : kInputFields) {
+        NumberField* box = Field(*window_, name);
+        QVERIFY(!box->markedHiddenAfter());
+        for (const bool click : {false, true}) {
+            // Clicked as the user sees it, unfocused; or sent to its end with the focus.
+            Drawn(box);
+            if (click) {
+                QTest::mouseClick(box, Qt::LeftButton, {},
+                                  QPoint(box->width() - 3, box->height() / 2));
+            } else {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_End);
+            }
+            QVERIFY(box->showsEditingView());
+            QCOMPARE(box->cursorPosition(), box->text().size());
+            QVERIFY2(Drawn(box) == box->text() && !box->markedHiddenAfter(),
+                     qPrintable(QStringLiteral("%1 \"%2\" draws \"%3\"")
+                                    .arg(QString::fromLatin1(name), box->text(), Drawn(box))));
+            window_->findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+        }
+    }
 }
 
 void ReadOutTest::fillsTheViewAgainAfterADeleteAtTheEnd_data() {

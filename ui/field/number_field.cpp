@@ -67,6 +67,8 @@ namespace {
 
 // QLineEdit keeps this much room between the frame and its text on either side.
 constexpr int kHorizontalMargin = 2;
+// How far into that room a caret after the last character may stand.
+constexpr int kCaretPadding = kHorizontalMargin - 1;
 
 // How far a caret standing at `at`, on whole pixels right of it and a pixel clear of what
 // follows, moves the characters after it.
@@ -525,11 +527,17 @@ NumberField::Shown NumberField::focusedView() {
     const LaidOutLine& line = focusedLine();
     const QRect area = textArea();
     const int caret_width = caretWidth();
-    const qreal width = area.width() - caretRoom(caret_width);
     const qreal mark = markWidth();
     // While a drag is over the field, its caret stands where the drop would go.
     const int cursor = line.placeOf(
         drop_at_ >= 0 ? drop_at_ : cursorPosition() + (preedit_.isEmpty() ? 0 : preedit_cursor_));
+    // A caret after a text that then fits whole stands in the padding, a pixel clear of the
+    // frame, rather than take the last character's room: no character follows it to keep clear
+    // of. A longer text keeps its view whether the caret is at its end or not.
+    qreal width = area.width() - caretRoom(caret_width);
+    if (cursor == line.characters() &&
+        line.edge(line.characters()) - line.edge(0) <= width + kCaretPadding + 1e-3)
+        width += kCaretPadding;
     int first = line.reordered() ? line.placeNear(view_left_) : line.placeOf(view_start_);
     if (view_follows_cursor_ || drop_at_ >= 0)
         first = FirstToShow(line, first, cursor, width, mark);
@@ -576,6 +584,7 @@ void NumberField::paintEvent(QPaintEvent*) {
     painter.setClipRect(area.adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0));
     painter.setPen(palette().color(colourGroup(), QPalette::Text));
     drawn_scale_ = 1;
+    drawn_as_cell_ = !showsEditingView();
     if (showsEditingView())
         paintFocused(painter, area);
     else
@@ -860,6 +869,12 @@ void NumberField::commitInput(const QInputMethodEvent& event) {
 }
 
 int NumberField::positionAt(qreal x, bool dragging) {
+    if (!dragging && drawn_as_cell_ && drawn_ == text() && preedit_.isEmpty()) {
+        // A click on a cell that showed the text whole lands where the user saw it, not where
+        // the editing view, its caret's gap taking room, would have it.
+        const LaidOutLine& line = focusedLine();
+        return line.positionNear(x - textArea().left());
+    }
     const Shown view = focusedView();
     const ShownRun& run = view.run;
     const LaidOutLine& line = view.line;

@@ -216,6 +216,7 @@ class NumberField : public QLineEdit {
     bool marked_before_ = false;
     bool marked_after_ = false;
     DrawnLine drawn_line_;
+    bool drawn_as_cell_ = true;
     qreal drawn_scale_ = 1;
     // The first character shown with the focus, as a text position, and where its place is in
     // the line (right-to-left text goes by that); the view follows the cursor, but for a whole
