@@ -95,8 +95,7 @@ BENCHMARK_CAPTURE(CursorMove, field, Kind::Field)->Apply(Lengths);
 BENCHMARK_CAPTURE(CursorMove, line_edit, Kind::LineEdit)->Apply(Lengths);
 BENCHMARK_CAPTURE(Repaint, field, Kind::Field)->Apply(Lengths);
 BENCHMARK_CAPTURE(Repaint, line_edit, Kind::LineEdit)->Apply(Lengths);
-BENCHMARK_CAPTURE(Keystroke, field_right_to_left, Kind::Field, Script::RightToLeft)
-    ->Apply(Lengths);
+BENCHMARK_CAPTURE(Keystroke, field_right_to_left, Kind::Field, Script::RightToLeft)->Apply(Lengths);
 BENCHMARK_CAPTURE(Keystroke, line_edit_right_to_left, Kind::LineEdit, Script::RightToLeft)
     ->Apply(Lengths);
 BENCHMARK_CAPTURE(CursorMove, field_right_to_left, Kind::Field, Script::RightToLeft)

@@ -22,8 +22,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleHints>
-#include <QTextLayout>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
@@ -143,9 +143,8 @@ void DrawFromLine(QPainter& painter, const FreeText& free) {
             const qreal x = positions[i].x();
             if (x < free.left - kSlack || x + advances[i].x() > free.right + kSlack) continue;
             kept << indexes[i];
-            placed << positions[i] + QPointF(x >= free.split - kSlack ? free.gap - free.left
-                                                                     : -free.left,
-                                             0);
+            placed << positions[i] +
+                          QPointF(x >= free.split - kSlack ? free.gap - free.left : -free.left, 0);
         }
         QGlyphRun shown = run;
         shown.setGlyphIndexes(kept);
@@ -157,9 +156,8 @@ void DrawFromLine(QPainter& painter, const FreeText& free) {
 InkMap Draw(const FreeText& free, qreal ratio, QPointF phase) {
     const QFontMetricsF metrics(free.font);
     const QRectF bounds =
-        free.wrap_width > 0
-            ? metrics.boundingRect(QRectF(0, 0, free.wrap_width, 1e6),
-                                   free.flags | Qt::TextWordWrap, free.text)
+        free.wrap_width > 0 ? metrics.boundingRect(QRectF(0, 0, free.wrap_width, 1e6),
+                                                   free.flags | Qt::TextWordWrap, free.text)
         : !free.line.isEmpty()
             ? QRectF(0, 0, free.right - free.left + free.gap, metrics.height())
             : QRectF(0, 0, metrics.horizontalAdvance(free.text) + free.gap, metrics.height());

@@ -53,8 +53,7 @@ ShownRun StepRunFrom(const Edges& line, int first, qreal width, qreal mark) {
 int StepFirstToShow(const Edges& line, int first, int cursor, qreal width, qreal mark) {
     if (cursor < first) first = cursor;
     while (first < cursor && StepRunFrom(line, first, width, mark).end < cursor) ++first;
-    while (first > 0 && StepRunFrom(line, first - 1, width, mark).end == line.characters())
-        --first;
+    while (first > 0 && StepRunFrom(line, first - 1, width, mark).end == line.characters()) --first;
     return first;
 }
 
@@ -175,8 +174,9 @@ void WholeCharacterLineTest::searchesAgreeWithScrollingStepByStep() {
         const qreal mark = 1 + pick(5);
         const int first = pick(line.characters() + 1);
         const int cursor = pick(line.characters() + 1);
-        const QString seen = QStringLiteral("round %1: %2 characters, width %3, mark %4, first %5, "
-                                            "cursor %6")
+        const QString seen = QStringLiteral(
+                                 "round %1: %2 characters, width %3, mark %4, first %5, "
+                                 "cursor %6")
                                  .arg(round)
                                  .arg(line.characters())
                                  .arg(width)
@@ -195,10 +195,15 @@ void WholeCharacterLineTest::searchesAgreeWithScrollingStepByStep() {
 void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("digits") << QStringLiteral("-1234.5E-7");
-    QTest::newRow("an accent") << QString::fromUtf8("1e\xcc\x81" "2");
-    QTest::newRow("a surrogate pair and a joined family")
-        << QString::fromUtf8("7\xf0\x9f\x98\x80\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9" "8");
-    QTest::newRow("an ideograph and a joiner") << QString::fromUtf8("\xe5\xbc\xa0\xe2\x80\x8d" "1");
+    QTest::newRow("an accent") << QString::fromUtf8(
+        "1e\xcc\x81"
+        "2");
+    QTest::newRow("a surrogate pair and a joined family") << QString::fromUtf8(
+        "7\xf0\x9f\x98\x80\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"
+        "8");
+    QTest::newRow("an ideograph and a joiner") << QString::fromUtf8(
+        "\xe5\xbc\xa0\xe2\x80\x8d"
+        "1");
 }
 
 void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout() {
@@ -223,9 +228,11 @@ void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout() {
 void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("Hebrew and digits") << QString::fromUtf8("ab \xd7\x90\xd7\x91\xd7\x92 12 cd");
-    QTest::newRow("Arabic, joined")
-        << QString::fromUtf8("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85");
-    QTest::newRow("joined by U+200D") << QString::fromUtf8("\xe5\xbc\xa0\xd8\xa8\xe2\x80\x8d" "1");
+    QTest::newRow("Arabic, joined") << QString::fromUtf8(
+        "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85");
+    QTest::newRow("joined by U+200D") << QString::fromUtf8(
+        "\xe5\xbc\xa0\xd8\xa8\xe2\x80\x8d"
+        "1");
 }
 
 void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn() {
@@ -282,7 +289,8 @@ void WholeCharacterLineTest::aLongRightToLeftPasteShowsWhatAShortOneDoesAtItsEnd
     const QFont font = QGuiApplication::font();
     const auto repeated = [](int times) {
         QString text;
-        for (int i = 0; i < times; ++i) text += QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12 ");
+        for (int i = 0; i < times; ++i)
+            text += QString::fromUtf8("\xd7\x90\xd7\x91\xd7\x92\xd7\x93 12 ");
         return text;
     };
     const QString short_text = repeated(8);

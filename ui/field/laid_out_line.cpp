@@ -266,9 +266,10 @@ QList<QGlyphRun> LaidOutLine::glyphsBetween(int first, int end) const {
         // One run for each face, as a line's own are: each run drawn costs more than its glyphs.
         for (const Character* character : charactersBetween(first, end)) {
             for (const QGlyphRun& run : character->glyphs) {
-                const auto same_face = std::find_if(glyphs_.begin(), glyphs_.end(), [&run](const QGlyphRun& kept) {
-                    return kept.rawFont() == run.rawFont() && kept.flags() == run.flags();
-                });
+                const auto same_face =
+                    std::find_if(glyphs_.begin(), glyphs_.end(), [&run](const QGlyphRun& kept) {
+                        return kept.rawFont() == run.rawFont() && kept.flags() == run.flags();
+                    });
                 if (same_face == glyphs_.end()) {
                     glyphs_ << run;
                 } else {

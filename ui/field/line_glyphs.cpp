@@ -40,9 +40,8 @@ void DrawGlyphs(QPainter& painter, const QList<QGlyphRun>& glyphs, QPointF offse
                 qreal gap) {
     for (const QGlyphRun& run : glyphs) {
         const QList<QPointF> positions = run.positions();
-        const bool all_before = std::all_of(positions.cbegin(), positions.cend(), [split](QPointF p) {
-            return p.x() < split - kSlack;
-        });
+        const bool all_before = std::all_of(positions.cbegin(), positions.cend(),
+                                            [split](QPointF p) { return p.x() < split - kSlack; });
         if (gap == 0 || all_before) {
             painter.drawGlyphRun(offset, run);
             continue;

@@ -686,7 +686,8 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     const auto drawn_spans = [&](int from, int to) {
         QPainterPath spans;
         const qreal top = text_line.y() + metrics.ascent() - line.ascent();
-        for (const LaidOutLine::Span& span : line.spansBetween(view.run.first, view.run.end, from, to))
+        for (const LaidOutLine::Span& span :
+             line.spansBetween(view.run.first, view.run.end, from, to))
             spans.addRect(QRectF(QPointF(view.from(span.left), top),
                                  QPointF(view.to(span.right), top + line.height())));
         return spans;
@@ -721,8 +722,8 @@ void NumberField::paintFocused(QPainter& painter, const QRect& area) {
     if (!preedit_.isEmpty()) {
         // The composition underlined, as the input method's text is everywhere.
         const qreal under = text_line.y() + metrics.ascent() + metrics.underlinePos();
-        for (const LaidOutLine::Span& span : line.spansBetween(
-                 view.run.first, view.run.end, cursor, cursor + preedit_length))
+        for (const LaidOutLine::Span& span :
+             line.spansBetween(view.run.first, view.run.end, cursor, cursor + preedit_length))
             painter.fillRect(QRectF(QPointF(view.from(span.left), under),
                                     QPointF(view.to(span.right), under + metrics.lineWidth())),
                              ink);
@@ -773,8 +774,8 @@ QRect NumberField::characterBox(int position) {
     const Shown view = focusedView();
     if (view.line.isNull()) return {};
     // Positions in the line laid out, the composition in it.
-    const int at = position >= cursorPosition() ? position + static_cast<int>(preedit_.size())
-                                                : position;
+    const int at =
+        position >= cursorPosition() ? position + static_cast<int>(preedit_.size()) : position;
     const auto [from, to] = view.line.characterAround(at);
     const QRect line = caretSpan(textArea());
     QRectF box;

@@ -158,11 +158,11 @@ class NumberField : public QLineEdit {
     struct Shown {
         const LaidOutLine& line;
         ShownRun run;
-        qreal origin;          // the x where place run.first is drawn
+        qreal origin;  // the x where place run.first is drawn
         bool caret_shown = false;
-        int caret = 0;         // the place the caret stands at
-        qreal caret_x = 0;     // where the caret is drawn
-        qreal gap = 0;         // how far what stands from the caret on is moved right
+        int caret = 0;      // the place the caret stands at
+        qreal caret_x = 0;  // where the caret is drawn
+        qreal gap = 0;      // how far what stands from the caret on is moved right
         int caret_width = 1;
         /// The x in the field of `x` in the line, as something starting there is drawn, and
         /// as something ending there is.
