@@ -57,16 +57,21 @@ int StepFirstToShow(const Edges& line, int first, int cursor, qreal width, qreal
     return first;
 }
 
-// The same text laid out as the field's line is, here on its own.
-std::vector<qreal> CursorEdges(const QString& text, const QFont& font, std::vector<int>& stops) {
-    QTextLayout layout(text, font);
+// A text laid out as a field's line is, here on its own: one line, left to right.
+void LayOutHere(QTextLayout& layout) {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
     layout.beginLayout();
-    layout.createLine().setNumColumns(static_cast<int>(text.size()));
+    layout.createLine().setNumColumns(static_cast<int>(layout.text().size()));
     layout.endLayout();
+}
+
+// Where each whole character of `text` starts, and the x of each such place.
+std::vector<qreal> CursorEdges(const QString& text, const QFont& font, std::vector<int>& stops) {
+    QTextLayout layout(text, font);
+    LayOutHere(layout);
     stops = {0};
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary())
@@ -247,13 +252,7 @@ void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn() {
     // The glyphs between two places are the whole line's own, shaped in context: the same
     // glyphs at the same places as the line laid out here, never shaped apart.
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    layout.createLine().setNumColumns(static_cast<int>(text.size()));
-    layout.endLayout();
+    LayOutHere(layout);
     std::vector<std::pair<qreal, quint32>> whole;
     for (const QGlyphRun& run : layout.lineAt(0).glyphRuns())
         for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
