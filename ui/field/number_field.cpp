@@ -870,7 +870,8 @@ void NumberField::commitInput(const QInputMethodEvent& event) {
 }
 
 int NumberField::positionAt(qreal x, bool dragging) {
-    if (!dragging && drawn_as_cell_ && drawn_ == text() && preedit_.isEmpty()) {
+    if (!dragging && drawn_as_cell_ && drawn_ == text() && drawn_scale_ == 1 &&
+        preedit_.isEmpty()) {
         // A click on a cell that showed the text whole lands where the user saw it, not where
         // the editing view, its caret's gap taking room, would have it.
         const LaidOutLine& line = focusedLine();
