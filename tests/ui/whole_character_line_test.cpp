@@ -8,6 +8,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <random>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "application_font.h"
@@ -99,6 +101,8 @@ class WholeCharacterLineTest : public QObject {
     void rightToLeftTextIsShownByItsPlacesAsDrawn_data();
     void rightToLeftTextIsShownByItsPlacesAsDrawn();
     void aLongRightToLeftPasteShowsWhatAShortOneDoesAtItsEnds();
+    void mixedTextsShowEachCharacterOnceAndTheCursorWherever_data();
+    void mixedTextsShowEachCharacterOnceAndTheCursorWherever();
 };
 
 void WholeCharacterLineTest::showsTheCharactersThatFitWithTheirMarks_data() {
@@ -307,6 +311,78 @@ void WholeCharacterLineTest::aLongRightToLeftPasteShowsWhatAShortOneDoesAtItsEnd
         }
         QVERIFY(!shown[0].isEmpty());
         QCOMPARE(shown[1], shown[0]);
+    }
+}
+
+void WholeCharacterLineTest::mixedTextsShowEachCharacterOnceAndTheCursorWherever_data() {
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed = 1; seed <= 6; ++seed) QTest::addRow("seed %u", seed) << seed;
+}
+
+void WholeCharacterLineTest::mixedTextsShowEachCharacterOnceAndTheCursorWherever() {
+    // Digits, signs, Latin, ideographs, Hebrew, joined Arabic with a ligature, accents, joiners
+    // and direction marks, in any order: what a paste may hold.
+    QFETCH(unsigned, seed);
+    const QStringList pieces = {"1",
+                                "2",
+                                ".",
+                                "-",
+                                "E",
+                                "a",
+                                " ",
+                                QString::fromUtf8("\xe5\xbc\xa0"),
+                                QString::fromUtf8("\xd7\x90"),
+                                QString::fromUtf8("\xd7\x93"),
+                                QString::fromUtf8("\xd9\x84\xd8\xa7"),  // lam alef
+                                QString::fromUtf8("\xd8\xa8"),
+                                QString::fromUtf8("\xd9\x8a"),
+                                QString::fromUtf8("\xcc\x81"),
+                                QString::fromUtf8("\xe2\x80\x8d"),
+                                QString::fromUtf8("\xe2\x80\x8f"),  // right-to-left mark
+                                QString::fromUtf8("\xd9\xa3")};     // Arabic-Indic three
+    std::mt19937 random(seed);
+    const auto pick = [&random](int below) {
+        return std::uniform_int_distribution<int>(0, below - 1)(random);
+    };
+    const QFont font = QGuiApplication::font();
+    for (int round = 0; round < 150; ++round) {
+        QString text;
+        for (int i = 1 + pick(14); i > 0; --i)
+            text += pieces[pick(static_cast<int>(pieces.size()))];
+        const LaidOutLine line(text, font);
+        const QString seen = QStringLiteral("round %1: \"%2\"").arg(round).arg(text);
+        for (int i = 1; i <= line.characters(); ++i)
+            QVERIFY2(line.edge(i) > line.edge(i - 1) || !line.reordered(), qPrintable(seen));
+        // Between the first place and the last, every character once, in the text's order, and
+        // every glyph of the line with ink once: a ligature's two letters draw their one glyph
+        // once.
+        QVERIFY2(line.textBetween(0, line.characters()) == text, qPrintable(seen));
+        QTextLayout layout(text, font);
+        LayOutHere(layout);
+        const auto inked = [](const QList<QGlyphRun>& runs) {
+            std::multiset<std::tuple<QString, quint32, qreal, qreal>> glyphs;
+            for (const QGlyphRun& run : runs)
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                    if (!run.rawFont().boundingRect(run.glyphIndexes()[i]).isEmpty())
+                        glyphs.emplace(run.rawFont().familyName(), run.glyphIndexes()[i],
+                                       run.positions()[i].x(), run.positions()[i].y());
+            return glyphs;
+        };
+        QVERIFY2(
+            inked(line.glyphsBetween(0, line.characters())) == inked(layout.lineAt(0).glyphRuns()),
+            qPrintable(seen));
+        // Wherever the cursor is, a view brought to it holds it, and only whole characters.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        for (int position = 0; position <= text.size(); ++position) {
+            graphemes.setPosition(position);
+            if (!graphemes.isAtBoundary()) continue;
+            const int cursor = line.placeOf(position);
+            const int first = FirstToShow(line, 0, cursor, 30, 3);
+            const ShownRun run = RunFrom(line, first, 30, 3);
+            QVERIFY2(run.first <= cursor && cursor <= run.end, qPrintable(seen));
+            graphemes.setPosition(line.positionAt(cursor));
+            QVERIFY2(graphemes.isAtBoundary(), qPrintable(seen));
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace quorvel {
 
@@ -264,19 +266,38 @@ QList<QGlyphRun> LaidOutLine::glyphsBetween(int first, int end) const {
             glyphs_ = layout_->lineAt(0).glyphRuns(stop(first), stop(end) - stop(first));
     } else {
         // One run for each face, as a line's own are: each run drawn costs more than its glyphs.
+        // The two letters of a ligature both have its one glyph, which is drawn once: a glyph
+        // at a place is drawn as often as the character holding it most often has it.
+        using Glyph = std::tuple<qsizetype, quint32, qreal, qreal>;
+        std::map<Glyph, int> drawn;
         for (const Character* character : charactersBetween(first, end)) {
+            std::map<Glyph, int> own;
             for (const QGlyphRun& run : character->glyphs) {
-                const auto same_face =
+                auto same_face =
                     std::find_if(glyphs_.begin(), glyphs_.end(), [&run](const QGlyphRun& kept) {
                         return kept.rawFont() == run.rawFont() && kept.flags() == run.flags();
                     });
                 if (same_face == glyphs_.end()) {
                     glyphs_ << run;
-                } else {
-                    same_face->setGlyphIndexes(same_face->glyphIndexes() + run.glyphIndexes());
-                    same_face->setPositions(same_face->positions() + run.positions());
+                    glyphs_.back().setGlyphIndexes({});
+                    glyphs_.back().setPositions({});
+                    same_face = glyphs_.end() - 1;
                 }
+                const qsizetype face = same_face - glyphs_.begin();
+                QList<quint32> indexes = same_face->glyphIndexes();
+                QList<QPointF> positions = same_face->positions();
+                const QList<quint32> adding = run.glyphIndexes();
+                const QList<QPointF> places = run.positions();
+                for (qsizetype i = 0; i < adding.size() && i < places.size(); ++i) {
+                    const Glyph glyph{face, adding[i], places[i].x(), places[i].y()};
+                    if (++own[glyph] <= drawn[glyph]) continue;
+                    indexes << adding[i];
+                    positions << places[i];
+                }
+                same_face->setGlyphIndexes(indexes);
+                same_face->setPositions(positions);
             }
+            for (const auto& [glyph, times] : own) drawn[glyph] = std::max(drawn[glyph], times);
         }
     }
     glyphs_first_ = first;
