@@ -98,8 +98,8 @@ class WholeCharacterLineTest : public QObject {
     void searchesAgreeWithScrollingStepByStep();
     void aLineHasTheCharactersAndPlacesOfItsLayout_data();
     void aLineHasTheCharactersAndPlacesOfItsLayout();
-    void rightToLeftTextIsShownByItsPlacesAsDrawn_data();
-    void rightToLeftTextIsShownByItsPlacesAsDrawn();
+    void otherTextIsShownByItsPlacesAsDrawn_data();
+    void otherTextIsShownByItsPlacesAsDrawn();
     void aLongRightToLeftPasteShowsWhatAShortOneDoesAtItsEnds();
     void mixedTextsShowEachCharacterOnceAndTheCursorWherever_data();
     void mixedTextsShowEachCharacterOnceAndTheCursorWherever();
@@ -204,15 +204,8 @@ void WholeCharacterLineTest::searchesAgreeWithScrollingStepByStep() {
 void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("digits") << QStringLiteral("-1234.5E-7");
-    QTest::newRow("an accent") << QString::fromUtf8(
-        "1e\xcc\x81"
-        "2");
-    QTest::newRow("a surrogate pair and a joined family") << QString::fromUtf8(
-        "7\xf0\x9f\x98\x80\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"
-        "8");
-    QTest::newRow("an ideograph and a joiner") << QString::fromUtf8(
-        "\xe5\xbc\xa0\xe2\x80\x8d"
-        "1");
+    QTest::newRow("ideographs and digits") << QString::fromUtf8("\xe5\xbc\xa0\xe8\xa7\x92 15.5");
+    QTest::newRow("full-width digits") << QString::fromUtf8("\xef\xbc\x91\xef\xbc\x92.5");
 }
 
 void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout() {
@@ -221,7 +214,7 @@ void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout() {
     std::vector<int> stops;
     const std::vector<qreal> edges = CursorEdges(text, font, stops);
     const LaidOutLine line(text, font);
-    QVERIFY(!line.reordered());
+    QVERIFY(!line.placedByGlyphs());
     QCOMPARE(line.characters() + 1, static_cast<int>(stops.size()));
     for (int i = 0; i <= line.characters(); ++i) {
         QCOMPARE(line.positionAt(i), stops[static_cast<std::size_t>(i)]);
@@ -234,8 +227,15 @@ void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout() {
     QCOMPARE(line.textBetween(1, line.characters()), text.mid(stops[1]));
 }
 
-void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn_data() {
+void WholeCharacterLineTest::otherTextIsShownByItsPlacesAsDrawn_data() {
     QTest::addColumn<QString>("text");
+    QTest::newRow("Latin, in ligatures") << QStringLiteral("office ffi");
+    QTest::newRow("an accent") << QString::fromUtf8(
+        "1e\xcc\x81"
+        "2");
+    QTest::newRow("a surrogate pair and a joined family") << QString::fromUtf8(
+        "7\xf0\x9f\x98\x80\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"
+        "8");
     QTest::newRow("Hebrew and digits") << QString::fromUtf8("ab \xd7\x90\xd7\x91\xd7\x92 12 cd");
     QTest::newRow("Arabic, joined") << QString::fromUtf8(
         "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85");
@@ -244,11 +244,12 @@ void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn_data() {
         "1");
 }
 
-void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn() {
+void WholeCharacterLineTest::otherTextIsShownByItsPlacesAsDrawn() {
+    // Text whose letters may join, or stand in another order than the text's.
     QFETCH(QString, text);
     const QFont font = QGuiApplication::font();
     const LaidOutLine line(text, font);
-    QVERIFY(line.reordered());
+    QVERIFY(line.placedByGlyphs());
     // Places left to right; between the first and the last, every character, each once.
     for (int i = 1; i <= line.characters(); ++i) QVERIFY(line.edge(i) > line.edge(i - 1));
     QString all = line.textBetween(0, line.characters());
@@ -258,9 +259,28 @@ void WholeCharacterLineTest::rightToLeftTextIsShownByItsPlacesAsDrawn() {
     QTextLayout layout(text, font);
     LayOutHere(layout);
     std::vector<std::pair<qreal, quint32>> whole;
-    for (const QGlyphRun& run : layout.lineAt(0).glyphRuns())
-        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+    std::vector<std::pair<qreal, qreal>> extents;  // each glyph's, to where the next one starts
+    for (const QGlyphRun& run : layout.lineAt(0).glyphRuns()) {
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
             whole.emplace_back(run.positions()[i].x(), run.glyphIndexes()[i]);
+            extents.emplace_back(run.positions()[i].x(), run.positions()[i].x() + advances[i].x());
+        }
+    }
+    std::sort(extents.begin(), extents.end());
+    for (std::size_t i = 0; i + 1 < extents.size(); ++i)
+        if (extents[i + 1].first > extents[i].first)
+            extents[i].second = std::min(extents[i].second, extents[i + 1].first);
+    // No place inside a glyph, a ligature's included: no view ends there, and no caret stands
+    // there.
+    for (int place = 0; place <= line.characters(); ++place)
+        for (const auto& [left, right] : extents)
+            QVERIFY2(line.edge(place) <= left + 1e-3 || line.edge(place) >= right - 1e-3,
+                     qPrintable(QStringLiteral("place %1 at %2 inside a glyph from %3 to %4")
+                                    .arg(place)
+                                    .arg(line.edge(place))
+                                    .arg(left)
+                                    .arg(right)));
     for (int first = 0; first < line.characters(); ++first) {
         for (int end = first + 1; end <= line.characters(); ++end) {
             for (const QGlyphRun& run : line.glyphsBetween(first, end)) {
@@ -352,7 +372,7 @@ void WholeCharacterLineTest::mixedTextsShowEachCharacterOnceAndTheCursorWherever
         const LaidOutLine line(text, font);
         const QString seen = QStringLiteral("round %1: \"%2\"").arg(round).arg(text);
         for (int i = 1; i <= line.characters(); ++i)
-            QVERIFY2(line.edge(i) > line.edge(i - 1) || !line.reordered(), qPrintable(seen));
+            QVERIFY2(line.edge(i) > line.edge(i - 1) || !line.placedByGlyphs(), qPrintable(seen));
         // Between the first place and the last, every character once, in the text's order, and
         // every glyph of the line with ink once: a ligature's two letters draw their one glyph
         // once.

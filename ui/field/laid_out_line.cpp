@@ -16,8 +16,8 @@ namespace quorvel {
 
 namespace {
 
-// Right-to-left text has its characters measured glyph by glyph, which costs the length of
-// the line for each: a long paste has only those drawn within reach of the cursor measured.
+// Text measured glyph by glyph costs the length of the line for each character: a long paste
+// has only those drawn within reach of the cursor measured.
 // They are found every kMeasuredStep, each with kMeasuredAround characters either side of it
 // in the text.
 constexpr int kMeasuredWhole = 256;
@@ -26,12 +26,18 @@ constexpr int kMeasuredAround = 16;
 // Edges closer than this are one place: sums of advances meet again inexactly.
 constexpr qreal kSlack = 1e-3;
 
-bool HasRightToLeft(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const QChar::Direction direction = c.direction();
-        return direction == QChar::DirR || direction == QChar::DirAL ||
-               direction == QChar::DirRLE || direction == QChar::DirRLO ||
-               direction == QChar::DirRLI;
+// Whether the cursor's places in `text` are the edges of its glyphs, each character drawn
+// apart in the text's order: digits, signs, the exponent's letter, spaces and ideographs. In
+// other text, letters may join in a ligature (fi), and text written right to left stands in
+// the order its layout gives it.
+bool PlacedByCursor(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t code = c.unicode();
+        if (code < 0x80)
+            return !((code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z')) ||
+                   code == u'e' || code == u'E';
+        return (code >= 0x3000 && code <= 0x303f) || (code >= 0x3400 && code <= 0x4dbf) ||
+               (code >= 0x4e00 && code <= 0x9fff) || (code >= 0xff01 && code <= 0xff5e);
     });
 }
 
@@ -60,8 +66,8 @@ LaidOutLine::LaidOutLine(const QString& text, const QFont& font, int near, qreal
     for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= text.size();
          next = graphemes.toNextBoundary())
         stops_.push_back(static_cast<int>(next));
-    reordered_ = HasRightToLeft(text);
-    if (reordered_) {
+    by_glyphs_ = !PlacedByCursor(text);
+    if (by_glyphs_) {
         measureAround(near);
     } else {
         edges_.assign(stops_.size(), std::numeric_limits<qreal>::quiet_NaN());
@@ -71,12 +77,12 @@ LaidOutLine::LaidOutLine(const QString& text, const QFont& font, int near, qreal
 
 int LaidOutLine::characters() const {
     if (isNull()) return 0;
-    return static_cast<int>(reordered_ ? places_.size() : stops_.size()) - 1;
+    return static_cast<int>(by_glyphs_ ? places_.size() : stops_.size()) - 1;
 }
 
 qreal LaidOutLine::edge(int index) const {
     const auto at = static_cast<std::size_t>(index);
-    if (reordered_) return places_[at];
+    if (by_glyphs_) return places_[at];
     if (std::isnan(edges_[at])) edges_[at] = layout_->lineAt(0).cursorToX(stops_[at]);
     return edges_[at];
 }
@@ -94,7 +100,7 @@ std::pair<int, int> LaidOutLine::characterAround(int position) const {
 
 int LaidOutLine::characterDrawnAt(qreal x) const {
     if (characters() == 0) return -1;
-    if (!reordered_) {
+    if (!by_glyphs_) {
         if (x < edge(0) || x >= edge(characters())) return -1;
         // The last character starting at or before `x`: one drawn as nothing starts no wider.
         int low = 0;
@@ -114,13 +120,13 @@ int LaidOutLine::characterDrawnAt(qreal x) const {
 }
 
 bool LaidOutLine::measures(int position) const {
-    if (!reordered_ || measured_all_) return true;
+    if (!by_glyphs_ || measured_all_) return true;
     const qreal x = cursorX(position);
     return x >= measured_left_ + reach_ / 2 && x <= measured_right_ - reach_ / 2;
 }
 
 void LaidOutLine::measureAround(int position) {
-    if (!reordered_) return;
+    if (!by_glyphs_) return;
     const int last = static_cast<int>(stops_.size()) - 1;
     const QTextLine line = layout_->lineAt(0);
     // The characters drawn near the cursor, found by where they are drawn: those side by side
@@ -163,9 +169,23 @@ void LaidOutLine::measureAround(int position) {
         if (left > right) left = right = line.cursorToX(character.from);  // drawn as nothing
         character.left = left;
         character.right = right;
-        places_.push_back(left);
-        places_.push_back(right);
         measured_.push_back(std::move(character));
+    }
+    // A kerned pair overlaps by the kerning: the first ends where the second starts, so that
+    // no place falls inside a glyph. A ligature's letters, which share their span, stay.
+    std::vector<Character*> by_left;
+    for (Character& character : measured_) by_left.push_back(&character);
+    std::sort(by_left.begin(), by_left.end(),
+              [](const Character* a, const Character* b) { return a->left < b->left; });
+    for (std::size_t i = 1; i < by_left.size(); ++i) {
+        Character& before = *by_left[i - 1];
+        const Character& after = *by_left[i];
+        if (after.left > before.left + kSlack && before.right > after.left + kSlack)
+            before.right = after.left;
+    }
+    for (const Character& character : measured_) {
+        places_.push_back(character.left);
+        places_.push_back(character.right);
     }
     // What is not measured lies somewhere up to the line's ends, further than a view reaches.
     if (!measured_all_) {
@@ -186,7 +206,7 @@ qreal LaidOutLine::cursorX(int position) const {
 }
 
 int LaidOutLine::placeOf(int position) const {
-    return reordered_ ? placeNear(cursorX(position)) : characterAt(position);
+    return by_glyphs_ ? placeNear(cursorX(position)) : characterAt(position);
 }
 
 int LaidOutLine::placeNear(qreal x) const {
@@ -205,7 +225,7 @@ int LaidOutLine::placeNear(qreal x) const {
 }
 
 int LaidOutLine::positionAt(int index) const {
-    return reordered_ ? positionNear(edge(index)) : stop(index);
+    return by_glyphs_ ? positionNear(edge(index)) : stop(index);
 }
 
 int LaidOutLine::positionNear(qreal x) const {
@@ -225,7 +245,7 @@ std::vector<const LaidOutLine::Character*> LaidOutLine::charactersBetween(int fi
 }
 
 QString LaidOutLine::textBetween(int first, int end) const {
-    if (!reordered_) return text_.mid(stop(first), stop(end) - stop(first));
+    if (!by_glyphs_) return text_.mid(stop(first), stop(end) - stop(first));
     QString between;
     for (const Character* character : charactersBetween(first, end))
         between += QStringView(text_).mid(character->from, character->to - character->from);
@@ -236,7 +256,7 @@ std::vector<LaidOutLine::Span> LaidOutLine::spansBetween(int first, int end, int
                                                          int to) const {
     std::vector<Span> spans;
     if (from >= to) return spans;
-    if (!reordered_) {
+    if (!by_glyphs_) {
         const int left = std::max(first, characterAt(from));
         const int right = std::min(end, characterAt(to));
         if (left < right) spans.push_back({edge(left), edge(right)});
@@ -261,7 +281,7 @@ std::vector<LaidOutLine::Span> LaidOutLine::spansBetween(int first, int end, int
 QList<QGlyphRun> LaidOutLine::glyphsBetween(int first, int end) const {
     if (first == glyphs_first_ && end == glyphs_end_) return glyphs_;
     glyphs_.clear();
-    if (!reordered_) {
+    if (!by_glyphs_) {
         if (stop(first) < stop(end))
             glyphs_ = layout_->lineAt(0).glyphRuns(stop(first), stop(end) - stop(first));
     } else {

@@ -24,8 +24,8 @@ namespace quorvel {
 class LaidOutLine final : public CharacterEdges {
   public:
     LaidOutLine();
-    /// `text` laid out in `font`. In a long text written right to left, only the characters
-    /// drawn within `reach` of the cursor at `near` are measured.
+    /// `text` laid out in `font`. In a long text placed by glyphs, only the characters drawn
+    /// within `reach` of the cursor at `near` are measured.
     LaidOutLine(const QString& text, const QFont& font, int near = 0, qreal reach = 512);
     ~LaidOutLine() override;
     LaidOutLine(LaidOutLine&&) noexcept;
@@ -38,9 +38,10 @@ class LaidOutLine final : public CharacterEdges {
     int characters() const override;
     qreal edge(int index) const override;
 
-    /// Whether the characters stand in another order than the text's: it holds text written
-    /// right to left.
-    bool reordered() const { return reordered_; }
+    /// Whether the places are the edges of the characters' glyphs, in the order the layout
+    /// draws them (text written right to left, letters that may join in a ligature), rather
+    /// than the cursor's places in the text's order.
+    bool placedByGlyphs() const { return by_glyphs_; }
     /// Whether the characters measured include those around the cursor position `position`,
     /// and measures those instead.
     bool measures(int position) const;
@@ -86,18 +87,18 @@ class LaidOutLine final : public CharacterEdges {
     };
     int stop(int index) const { return stops_[static_cast<std::size_t>(index)]; }
     int characterAt(int position) const;
-    // The characters of text written right to left wholly between places `first` and `end`.
+    // The characters placed by glyphs wholly between places `first` and `end`.
     std::vector<const Character*> charactersBetween(int first, int end) const;
 
     QString text_;
     QFont font_;
     std::unique_ptr<QTextLayout> layout_;
     std::vector<int> stops_;  // where each character starts in the text, and where the last ends
-    bool reordered_ = false;
-    // Left to right text: the x of each stop, asked of the layout as needed; NaN until then.
+    bool by_glyphs_ = false;
+    // Placed by the cursor: the x of each stop, asked of the layout as needed; NaN until then.
     mutable std::vector<qreal> edges_;
-    // Right to left text: its characters around the cursor, each with its span as drawn, and
-    // the places those spans give.
+    // Placed by glyphs: the characters around the cursor, each with its span as drawn, and the
+    // places those spans give.
     std::vector<Character> measured_;
     qreal reach_ = 0;
     bool measured_all_ = true;

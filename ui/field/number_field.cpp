@@ -538,7 +538,7 @@ NumberField::Shown NumberField::focusedView() {
     if (cursor == line.characters() &&
         line.edge(line.characters()) - line.edge(0) <= width + kCaretPadding + 1e-3)
         width += kCaretPadding;
-    int first = line.reordered() ? line.placeNear(view_left_) : line.placeOf(view_start_);
+    int first = line.placedByGlyphs() ? line.placeNear(view_left_) : line.placeOf(view_start_);
     if (view_follows_cursor_ || drop_at_ >= 0)
         first = FirstToShow(line, first, cursor, width, mark);
     ShownRun run = RunFrom(line, first, width, mark);

@@ -104,7 +104,7 @@ class NumberField : public QLineEdit {
     QRect caretRect();
     /// Where the editing view draws the character at text position `position`, or would were
     /// it scrolled there; an empty rectangle outside the editing view, or for a character of
-    /// right-to-left text drawn far from the cursor.
+    /// text placed by glyphs drawn far from the cursor.
     QRect characterBox(int position);
     /// The text position of the character the editing view draws at `point`: -1 where it draws
     /// none, -2 outside the editing view.
@@ -219,7 +219,7 @@ class NumberField : public QLineEdit {
     bool drawn_as_cell_ = true;
     qreal drawn_scale_ = 1;
     // The first character shown with the focus, as a text position, and where its place is in
-    // the line (right-to-left text goes by that); the view follows the cursor, but for a whole
+    // the line (text placed by glyphs goes by that); the view follows the cursor, but for a whole
     // selection made on entry, which shows the start.
     int view_start_ = 0;
     qreal view_left_ = 0;
