@@ -171,17 +171,22 @@ void LaidOutLine::measureAround(int position) {
         character.right = right;
         measured_.push_back(std::move(character));
     }
-    // A kerned pair overlaps by the kerning: the first ends where the second starts, so that
-    // no place falls inside a glyph. A ligature's letters, which share their span, stay.
+    // A glyph's advance as its face gives it is not always the room the layout gives it: a
+    // kerned pair overlaps, joined letters stand apart, a mark's advance is set aside. Each
+    // character ends where the next one along the line starts, the last where the line does,
+    // so that no place falls inside a glyph; a ligature's letters keep their one span.
     std::vector<Character*> by_left;
-    for (Character& character : measured_) by_left.push_back(&character);
+    for (Character& character : measured_)
+        if (character.right > character.left + kSlack) by_left.push_back(&character);
     std::sort(by_left.begin(), by_left.end(),
               [](const Character* a, const Character* b) { return a->left < b->left; });
-    for (std::size_t i = 1; i < by_left.size(); ++i) {
-        Character& before = *by_left[i - 1];
-        const Character& after = *by_left[i];
-        if (after.left > before.left + kSlack && before.right > after.left + kSlack)
-            before.right = after.left;
+    for (std::size_t i = 0; i < by_left.size(); ++i) {
+        std::size_t next = i + 1;
+        while (next < by_left.size() && by_left[next]->left <= by_left[i]->left + kSlack) ++next;
+        if (next < by_left.size())
+            by_left[i]->right = by_left[next]->left;
+        else if (measured_all_)
+            by_left[i]->right = line.naturalTextWidth();
     }
     for (const Character& character : measured_) {
         places_.push_back(character.left);
