@@ -83,6 +83,27 @@ std::vector<qreal> CursorEdges(const QString& text, const QFont& font, std::vect
     return edges;
 }
 
+// A place of `line` that falls inside a glyph of the same text laid out here, a ligature's
+// included, where no view may end and no caret stand; empty where none does. A glyph's room
+// is from where it stands to where the next one along the line does: a mark, whose advance
+// the layout sets aside, stands where its letter does.
+QString PlaceInsideAGlyph(const LaidOutLine& line, const QTextLayout& layout) {
+    std::vector<qreal> origins;
+    for (const QGlyphRun& run : layout.lineAt(0).glyphRuns())
+        for (const QPointF& position : run.positions()) origins.push_back(position.x());
+    origins.push_back(layout.lineAt(0).naturalTextWidth());
+    std::sort(origins.begin(), origins.end());
+    for (std::size_t i = 0; i + 1 < origins.size(); ++i)
+        for (int place = 0; place <= line.characters(); ++place)
+            if (line.edge(place) > origins[i] + 1e-3 && line.edge(place) < origins[i + 1] - 1e-3)
+                return QStringLiteral("place %1 at %2 inside a glyph from %3 to %4")
+                    .arg(place)
+                    .arg(line.edge(place))
+                    .arg(origins[i])
+                    .arg(origins[i + 1]);
+    return {};
+}
+
 }  // namespace
 
 class WholeCharacterLineTest : public QObject {
@@ -259,30 +280,11 @@ void WholeCharacterLineTest::otherTextIsShownByItsPlacesAsDrawn() {
     QTextLayout layout(text, font);
     LayOutHere(layout);
     std::vector<std::pair<qreal, quint32>> whole;
-    // Where each glyph stands, to where the next one along the line does: a mark, whose
-    // advance the layout sets aside, stands where its letter does.
-    std::vector<qreal> origins;
-    for (const QGlyphRun& run : layout.lineAt(0).glyphRuns()) {
-        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+    for (const QGlyphRun& run : layout.lineAt(0).glyphRuns())
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
             whole.emplace_back(run.positions()[i].x(), run.glyphIndexes()[i]);
-            origins.push_back(run.positions()[i].x());
-        }
-    }
-    origins.push_back(layout.lineAt(0).naturalTextWidth());
-    std::sort(origins.begin(), origins.end());
-    std::vector<std::pair<qreal, qreal>> extents;
-    for (std::size_t i = 0; i + 1 < origins.size(); ++i)
-        if (origins[i + 1] > origins[i] + 1e-3) extents.emplace_back(origins[i], origins[i + 1]);
-    // No place inside a glyph, a ligature's included: no view ends there, and no caret stands
-    // there.
-    for (int place = 0; place <= line.characters(); ++place)
-        for (const auto& [left, right] : extents)
-            QVERIFY2(line.edge(place) <= left + 1e-3 || line.edge(place) >= right - 1e-3,
-                     qPrintable(QStringLiteral("place %1 at %2 inside a glyph from %3 to %4")
-                                    .arg(place)
-                                    .arg(line.edge(place))
-                                    .arg(left)
-                                    .arg(right)));
+    const QString inside = PlaceInsideAGlyph(line, layout);
+    QVERIFY2(inside.isEmpty(), qPrintable(inside));
     for (int first = 0; first < line.characters(); ++first) {
         for (int end = first + 1; end <= line.characters(); ++end) {
             for (const QGlyphRun& run : line.glyphsBetween(first, end)) {
@@ -392,6 +394,8 @@ void WholeCharacterLineTest::mixedTextsShowEachCharacterOnceAndTheCursorWherever
         };
         // Two characters may have one glyph at one place (two missing from the face, each a
         // box): drawn once or twice, it looks the same.
+        const QString inside = PlaceInsideAGlyph(line, layout);
+        QVERIFY2(inside.isEmpty(), qPrintable(seen + QStringLiteral(": ") + inside));
         const auto drawn = inked(line.glyphsBetween(0, line.characters()));
         const auto wanted = inked(layout.lineAt(0).glyphRuns());
         QVERIFY2(drawn.size() == wanted.size(), qPrintable(seen));

@@ -16,10 +16,10 @@ namespace quorvel {
 
 namespace {
 
-// Text measured glyph by glyph costs the length of the line for each character: a long paste
-// has only those drawn within reach of the cursor measured.
-// They are found every kMeasuredStep, each with kMeasuredAround characters either side of it
-// in the text.
+// Text measured glyph by glyph costs the length of the line for each character: a paste longer
+// than kMeasuredWhole characters has only those drawn within reach of the cursor measured,
+// found every kMeasuredStep along the line, each with kMeasuredAround characters either side of
+// it in the text.
 constexpr int kMeasuredWhole = 256;
 constexpr qreal kMeasuredStep = 8;
 constexpr int kMeasuredAround = 16;
