@@ -227,6 +227,7 @@ void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout_data() {
     QTest::newRow("digits") << QStringLiteral("-1234.5E-7");
     QTest::newRow("ideographs and digits") << QString::fromUtf8("\xe5\xbc\xa0\xe8\xa7\x92 15.5");
     QTest::newRow("full-width digits") << QString::fromUtf8("\xef\xbc\x91\xef\xbc\x92.5");
+    QTest::newRow("Latin, none joined, kerned") << QStringLiteral("zhang AVAToV");
 }
 
 void WholeCharacterLineTest::aLineHasTheCharactersAndPlacesOfItsLayout() {

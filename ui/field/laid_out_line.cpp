@@ -26,19 +26,23 @@ constexpr int kMeasuredAround = 16;
 // Edges closer than this are one place: sums of advances meet again inexactly.
 constexpr qreal kSlack = 1e-3;
 
-// Whether the cursor's places in `text` are the edges of its glyphs, each character drawn
-// apart in the text's order: digits, signs, the exponent's letter, spaces and ideographs. In
-// other text, letters may join in a ligature (fi), and text written right to left stands in
-// the order its layout gives it.
-bool PlacedByCursor(const QString& text) {
+// Whether each character of `text` is drawn apart, in the text's order, so that the cursor's
+// places in it are the edges of its glyphs: a number, Latin letters and Chinese, but not text
+// written right to left, combining marks or joiners. Letters may still join in a ligature (the
+// fi of office), which the line's glyphs then tell.
+bool DrawnApart(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         const char16_t code = c.unicode();
-        if (code < 0x80)
-            return !((code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z')) ||
-                   code == u'e' || code == u'E';
-        return (code >= 0x3000 && code <= 0x303f) || (code >= 0x3400 && code <= 0x4dbf) ||
-               (code >= 0x4e00 && code <= 0x9fff) || (code >= 0xff01 && code <= 0xff5e);
+        return (code >= 0x20 && code < 0x7f) || (code >= 0xa0 && code <= 0xff) ||
+               (code >= 0x3000 && code <= 0x303f) || (code >= 0x3400 && code <= 0x4dbf) ||
+               (code >= 0x4e00 && code <= 0x9fff) || (code >= 0xff00 && code <= 0xffef);
     });
+}
+
+// Whether `text` holds a letter that may join the next in a ligature: any but the exponent's.
+bool MayLigate(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.isLetter() && c != u'e' && c != u'E'; });
 }
 
 }  // namespace
@@ -66,7 +70,12 @@ LaidOutLine::LaidOutLine(const QString& text, const QFont& font, int near, qreal
     for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= text.size();
          next = graphemes.toNextBoundary())
         stops_.push_back(static_cast<int>(next));
-    by_glyphs_ = !PlacedByCursor(text);
+    by_glyphs_ = !DrawnApart(text);
+    if (!by_glyphs_ && MayLigate(text) && line.isValid()) {
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& run : line.glyphRuns()) glyphs += run.glyphIndexes().size();
+        by_glyphs_ = glyphs != static_cast<qsizetype>(stops_.size()) - 1;
+    }
     if (by_glyphs_) {
         measureAround(near);
     } else {
