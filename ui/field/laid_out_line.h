@@ -39,12 +39,12 @@ class LaidOutLine final : public CharacterEdges {
     qreal edge(int index) const override;
 
     /// Whether the places are the edges of the characters' glyphs, in the order the layout
-    /// draws them (text written right to left, letters that may join in a ligature), rather
-    /// than the cursor's places in the text's order.
+    /// draws them (text written right to left, combining marks and joiners, letters joined in a
+    /// ligature), rather than the cursor's places in the text's order.
     bool placedByGlyphs() const { return by_glyphs_; }
-    /// Whether the characters measured include those around the cursor position `position`,
-    /// and measures those instead.
+    /// Whether the characters measured include those around the cursor position `position`.
     bool measures(int position) const;
+    /// Measures the characters around the cursor position `position` instead.
     void measureAround(int position);
 
     /// Where the cursor at `position` stands, and the place nearest it.
