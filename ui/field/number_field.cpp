@@ -316,8 +316,7 @@ void NumberField::showWholeSelection() {
     // It draws the cell form, as without the focus, until the caret moves or the text changes.
     only_selected_ = hasSelectedText();
     ++whole_selections_;
-    view_start_ = 0;
-    view_left_ = 0;
+    showStart();
     view_follows_cursor_ = false;
     update();
 }
@@ -942,6 +941,10 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
                   reason == Qt::MenuBarFocusReason;
     if (focus_lent_) return;
     setCursorPosition(0);
+    showStart();
+}
+
+void NumberField::showStart() {
     view_start_ = 0;
     view_left_ = 0;
 }
@@ -972,10 +975,7 @@ void NumberField::mousePressEvent(QMouseEvent* event) {
     }
     const int position = positionAt(event->position().x(), false);
     if (event->modifiers() & Qt::ShiftModifier) {
-        const int anchor =
-            hasSelectedText()
-                ? (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart())
-                : cursorPosition();
+        const int anchor = editState().anchor;
         setSelection(anchor, position - anchor);
         drag_anchor_ = anchor;
     } else {

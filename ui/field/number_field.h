@@ -187,6 +187,8 @@ class NumberField : public QLineEdit {
     void drawMarks(QPainter& painter, const QRect& area, bool before, bool after);
     int positionAt(qreal x, bool dragging);
     void showCaretAgain();
+    // Puts the editing view back at the text's first character.
+    void showStart();
     void showWholeSelection();
     bool lendsOrHasFocus() const;
     void fitTextMargins();
